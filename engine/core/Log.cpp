@@ -34,13 +34,23 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
-const std::vector<LogLine>& Log::Captured() { return State().lines; }
+const std::vector<LogLine>& Log::Captured() {
+  return State().lines;
+}
 
-void Log::ClearCapture() { State().lines.clear(); }
+void Log::ClearCapture() {
+  State().lines.clear();
+}
 
 bool Log::Saw(std::string_view text, LogLevel level) {
   for (const LogLine& line : State().lines) {
@@ -49,7 +59,9 @@ bool Log::Saw(std::string_view text, LogLevel level) {
   return false;
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+  State().echo = echo;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();

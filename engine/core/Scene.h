@@ -1,0 +1,136 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PhaseList.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+// One loaded scene: its tree of objects, the components taking part in each callback, its
+// routines and delayed calls, and per-scene services such as the physics world.
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex, const Clock& clock);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Tears down every object (OnDisable, OnDestroy) before the services go.
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+
+  // A new object in the live tree (under `parent`, or a root); an active one is activated.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // A new root that is not yet part of the live tree: loaders fill it (components, fields,
+  // children) and then hand it to AttachRoot, which activates it.
+  std::shared_ptr<GameObject> CreateDetached(std::string name);
+  void AttachRoot(const std::shared_ptr<GameObject>& root);
+
+  // While a scene is being built, new roots wait detached; FinishBuilding attaches them all in
+  // creation order, so nothing wakes up before the previous scene is gone.
+  void BeginBuilding() { building_ = true; }
+  void FinishBuilding();
+
+  const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+  // By path from a root ("Canvas/CompletePanel"), active or not; nullptr if absent.
+  GameObject* Find(std::string_view path) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (const auto& root : roots_) {
+      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) const {
+    std::vector<T*> all;
+    for (const auto& root : roots_) {
+      auto found = root->GetComponentsInChildren<T>(includeInactive);
+      all.insert(all.end(), found.begin(), found.end());
+    }
+    return all;
+  }
+
+  // The object stops getting callbacks now and is removed at the end of the frame.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  // Called by the frame loop's last phase.
+  void RunDeferredDestruction();
+
+  // The start phase: Start for every component enabled since the last one, in that order,
+  // including components enabled during it.
+  void RunStartPhase();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+
+  RoutineScheduler& Routines() { return routines_; }
+  DelayedCalls& Delayed() { return delayed_; }
+  const Clock& clock() const { return clock_; }
+
+  // A per-scene service, made on first use with `Service(Scene&)`; it lives until the scene's
+  // objects are gone.
+  template <class S>
+  S& Service() {
+    auto found = services_.find(std::type_index(typeid(S)));
+    if (found == services_.end()) {
+      auto service = std::make_shared<S>(*this);
+      S& result = *service;
+      services_.emplace(std::type_index(typeid(S)), std::move(service));
+      return result;
+    }
+    return *std::static_pointer_cast<S>(found->second);
+  }
+  template <class S>
+  S* FindService() const {
+    auto found = services_.find(std::type_index(typeid(S)));
+    return found == services_.end() ? nullptr : std::static_pointer_cast<S>(found->second).get();
+  }
+
+  size_t ObjectCount() const;
+
+ private:
+  friend class GameObject;
+
+  void QueueStart(Component& component);
+  void JoinPhases(Component& component);
+  void LeavePhases(Component& component);
+  void RemoveRoot(GameObject& object);
+  void AddRoot(std::shared_ptr<GameObject> object);
+  void TearDownAll();
+
+  std::string name_;
+  int buildIndex_;
+  const Clock& clock_;
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  PhaseList fixedUpdate_{0};
+  PhaseList update_{1};
+  PhaseList lateUpdate_{2};
+  std::vector<Ref<Component>> startQueue_;
+  RoutineScheduler routines_;
+  DelayedCalls delayed_;
+  std::vector<std::shared_ptr<GameObject>> destroyQueue_;
+  std::vector<std::shared_ptr<Component>> destroyComponents_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  bool tearingDown_ = false;
+  bool building_ = false;
+  std::vector<std::shared_ptr<GameObject>> waitingRoots_;
+};
+
+// Shorthands for the common calls from game code.
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class EngineSystem;
+
+// Knows the scenes of the game (the build list) and how to build each, and carries out scene
+// loads at the start of the next frame. Loading replaces the active scene entirely: its objects
+// are destroyed, so Refs to them read dead; process-wide statics are untouched.
+class SceneManager {
+ public:
+  // Builds a scene's objects into the given scene (as detached roots, then attached). Throws
+  // std::exception with a clear message if the scene cannot be built.
+  using Builder = std::function<void(Scene&)>;
+  // Finds a builder for scenes not registered in code (for example scene files); returns an
+  // empty function for an unknown name.
+  using Source = std::function<Builder(const std::string& name)>;
+
+  SceneManager(const Clock& clock, std::vector<std::unique_ptr<EngineSystem>>& systems);
+  ~SceneManager();
+
+  void SetBuildList(std::vector<std::string> names);
+  const std::vector<std::string>& BuildList() const { return buildList_; }
+  // -1 when the scene is not in the build list.
+  int BuildIndexOf(std::string_view name) const;
+
+  void RegisterBuilder(std::string name, Builder builder);
+  void SetSource(Source source) { source_ = std::move(source); }
+
+  // Requests a load; it happens at the start of the next frame. An unknown scene is logged
+  // and the current one stays. The last request of a frame wins.
+  bool LoadScene(const std::string& name);
+  bool LoadScene(int buildIndex);
+  bool HasPendingLoad() const { return !pending_.empty(); }
+  const std::string& PendingScene() const { return pending_; }
+
+  // The frame's first phase. Returns true if a scene was loaded.
+  bool ApplyPendingLoad();
+  // Loads at once, outside the frame (start-up, tests). Returns false (logged) on failure.
+  bool LoadNow(const std::string& name);
+
+  Scene* ActiveScene() const { return active_.get(); }
+  // Destroys the active scene (engine shutdown).
+  void UnloadAll();
+
+ private:
+  Builder FindBuilder(const std::string& name) const;
+
+  const Clock& clock_;
+  std::vector<std::unique_ptr<EngineSystem>>& systems_;
+  std::vector<std::string> buildList_;
+  std::unordered_map<std::string, Builder> builders_;
+  Source source_;
+  std::string pending_;
+  std::unique_ptr<Scene> active_;
+};
+
+}  // namespace engine
