@@ -7,9 +7,21 @@ namespace engine {
 
 namespace {
 
-// Below this cosine of the pitch, yaw and roll can no longer be told apart in float precision.
-// Chosen where the noise of reading them separately equals the error of folding roll into yaw.
-constexpr double kGimbalLockCosine = 5e-4;
+// Below this cosine of the pitch (within 0.0001 degrees of straight up or down) yaw and roll
+// cannot be told apart in float precision, and treating the pitch as exactly vertical costs less
+// than the noise of a float quaternion.
+constexpr double kGimbalLockCosine = 2e-6;
+
+// Double precision quaternion for the Euler read-back.
+struct QuatD {
+  double x, y, z, w;
+};
+
+QuatD Multiply(QuatD a, QuatD b) {
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
 
 float WrapDegrees360(double degrees) {
   double wrapped = std::fmod(degrees, 360.0);
@@ -143,28 +155,34 @@ Quat Quat::RotateTowards(Quat from, Quat to, float maxDegrees) {
 }
 
 Vec3 Quat::EulerAngles() const {
-  // Read the angles off the rotation matrix of yaw * pitch * roll; double keeps the read-back
-  // from adding noise of its own.
-  Quat q = Normalized();
-  double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
-  double m00 = 1.0 - 2.0 * (qy * qy + qz * qz);
-  double m02 = 2.0 * (qx * qz + qw * qy);
-  double m10 = 2.0 * (qx * qy + qw * qz);
-  double m11 = 1.0 - 2.0 * (qx * qx + qz * qz);
-  double m12 = 2.0 * (qy * qz - qw * qx);
-  double m20 = 2.0 * (qx * qz - qw * qy);
-  double m22 = 1.0 - 2.0 * (qx * qx + qy * qy);
+  // Pitch and yaw come off the rotation matrix of yaw * pitch * roll. Near the vertical the yaw
+  // terms shrink towards rounding noise, so roll is not read off the matrix but from whatever
+  // rotation is left once that yaw and pitch are undone: an error in yaw then turns into roll
+  // instead of into a wrong rotation. Double keeps the read-back from adding noise of its own.
+  Quat unit = Normalized();
+  QuatD q{unit.x, unit.y, unit.z, unit.w};
+  double m00 = 1.0 - 2.0 * (q.y * q.y + q.z * q.z);
+  double m02 = 2.0 * (q.x * q.z + q.w * q.y);
+  double m10 = 2.0 * (q.x * q.y + q.w * q.z);
+  double m11 = 1.0 - 2.0 * (q.x * q.x + q.z * q.z);
+  double m12 = 2.0 * (q.y * q.z - q.w * q.x);
+  double m20 = 2.0 * (q.x * q.z - q.w * q.y);
+  double m22 = 1.0 - 2.0 * (q.x * q.x + q.y * q.y);
 
   double pitchCosine = std::hypot(m10, m11);
   double pitch = std::atan2(-m12, pitchCosine);
   double yaw;
   double roll;
   if (pitchCosine < kGimbalLockCosine) {
+    // Straight up or down: fold the whole turn into yaw.
     yaw = std::atan2(-m20, m00);
     roll = 0.0;
   } else {
     yaw = std::atan2(m02, m22);
-    roll = std::atan2(m10, m11);
+    QuatD undoYaw{0.0, -std::sin(yaw * 0.5), 0.0, std::cos(yaw * 0.5)};
+    QuatD undoPitch{-std::sin(pitch * 0.5), 0.0, 0.0, std::cos(pitch * 0.5)};
+    QuatD rest = Multiply(Multiply(undoPitch, undoYaw), q);
+    roll = 2.0 * std::atan2(rest.z, rest.w);
   }
   constexpr double kToDegrees = 180.0 / 3.14159265358979323846;
   return {WrapDegrees360(pitch * kToDegrees), WrapDegrees360(yaw * kToDegrees),
