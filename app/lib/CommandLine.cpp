@@ -1,6 +1,8 @@
 #include "app/lib/CommandLine.h"
 
 #include <charconv>
+#include <functional>
+#include <map>
 
 namespace app {
 
@@ -12,40 +14,74 @@ bool ParseInt(const std::string& text, int& value) {
   return ec == std::errc() && ptr == end;
 }
 
+struct Flag {
+  const char* what;  // nullptr: a switch without a value
+  std::function<bool(Options&, const std::string&)> apply;
+};
+
+bool NonNegative(const std::string& text, int& out) {
+  return ParseInt(text, out) && out >= 0;
+}
+
+const std::map<std::string, Flag>& Flags() {
+  static const std::map<std::string, Flag> flags = {
+      {"--help", {nullptr, [](Options& o, const std::string&) { return o.help = true; }}},
+      {"-h", {nullptr, [](Options& o, const std::string&) { return o.help = true; }}},
+      {"--headless", {nullptr, [](Options& o, const std::string&) { return o.headless = true; }}},
+      {"--fps", {nullptr, [](Options& o, const std::string&) { return o.fps = true; }}},
+      {"--no-ads", {nullptr, [](Options& o, const std::string&) { return o.noAds = true; }}},
+      {"--check-content",
+       {nullptr, [](Options& o, const std::string&) { return o.checkContent = true; }}},
+      {"--frames",
+       {"a whole number of frames",
+        [](Options& o, const std::string& v) { return NonNegative(v, o.frames); }}},
+      {"--level",
+       {"a level number",
+        [](Options& o, const std::string& v) { return NonNegative(v, o.level); }}},
+      {"--car",
+       {"a car number", [](Options& o, const std::string& v) { return NonNegative(v, o.car); }}},
+      {"--scene",
+       {"a scene name", [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }}},
+      {"--data-dir",
+       {"a folder", [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }}},
+      {"--screenshot",
+       {"a PNG file name",
+        [](Options& o, const std::string& v) { return !(o.screenshot = v).empty(); }}},
+      {"--script",
+       {"a scenario file",
+        [](Options& o, const std::string& v) { return !(o.script = v).empty(); }}},
+      {"--autoplay",
+       {"a level number or \"all\"",
+        [](Options& o, const std::string& v) {
+          int level = 0;
+          o.autoplay = v;
+          return v == "all" || NonNegative(v, level);
+        }}},
+  };
+  return flags;
+}
+
 }  // namespace
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Options options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](const char* what) -> const std::string* {
+    auto flag = Flags().find(arg);
+    if (flag == Flags().end()) {
+      error = "unknown argument \"" + arg + "\" (try --help)";
+      return std::nullopt;
+    }
+    std::string value;
+    if (flag->second.what != nullptr) {
       if (i + 1 >= args.size()) {
-        error = arg + " needs " + what;
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--frames") {
-      const std::string* text = value("a number of frames");
-      if (text == nullptr) return std::nullopt;
-      if (!ParseInt(*text, options.frames) || options.frames < 0) {
-        error = "--frames needs a whole number of frames, not \"" + *text + "\"";
+        error = arg + " needs " + flag->second.what;
         return std::nullopt;
       }
-    } else if (arg == "--scene") {
-      const std::string* text = value("a scene name");
-      if (text == nullptr) return std::nullopt;
-      options.scene = *text;
-    } else if (arg == "--data-dir") {
-      const std::string* text = value("a folder");
-      if (text == nullptr) return std::nullopt;
-      options.dataDir = *text;
-    } else {
-      error = "unknown argument \"" + arg + "\" (try --help)";
+      value = args[++i];
+    }
+    if (!flag->second.apply(options, value)) {
+      error = arg + " needs " + flag->second.what + ", not \"" + value + "\"";
       return std::nullopt;
     }
   }
@@ -54,11 +90,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
 
 std::string UsageText() {
   return "usage: drivetown [options]\n"
-         "  --headless        run without a window or sound, on a virtual clock\n"
-         "  --scene NAME      start in this scene\n"
-         "  --frames N        stop after N frames\n"
-         "  --data-dir DIR    keep saved progress in DIR\n"
-         "  --help            show this text\n";
+         "  --headless          run without a window or sound, on a virtual clock\n"
+         "  --scene NAME        start in this scene\n"
+         "  --level N           the Driving School level to open (with --scene GamePlay)\n"
+         "  --car C             the car to drive\n"
+         "  --frames N          stop after N frames\n"
+         "  --screenshot FILE   write a PNG of the last frame\n"
+         "  --fps               print frame-time statistics at exit\n"
+         "  --data-dir DIR      keep saved progress in DIR\n"
+         "  --autoplay L|all    let the built-in driver play level L or every level\n"
+         "  --script FILE       play a scenario file headless\n"
+         "  --check-content     validate every scene and prefab, then exit\n"
+         "  --no-ads            run without the ads component\n"
+         "  --help              show this text\n";
 }
 
 }  // namespace app

@@ -10,9 +10,17 @@ namespace app {
 struct Options {
   bool headless = false;
   bool help = false;
-  int frames = -1;  // -1: until the game ends
+  bool fps = false;           // print frame-time statistics at exit
+  bool checkContent = false;  // validate every scene and prefab, then exit
+  bool noAds = false;         // run without an ads component
+  int frames = -1;            // -1: until the game ends
+  int level = -1;             // --level N: the Driving School level to open
+  int car = -1;               // --car C: the car to drive
   std::string scene;
   std::string dataDir;
+  std::string screenshot;  // PNG of the last frame
+  std::string script;      // a scenario to play headless
+  std::string autoplay;    // a level number or "all"
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error` with a message that names it.
