@@ -8,6 +8,11 @@
 
 namespace engine {
 
+namespace {
+// See the routine scheduler: frame lengths do not add up exactly in binary.
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
+
 bool DelayedCalls::Schedule(Component& owner, const std::string& operation, double delay,
                             double interval) {
   const Operation* op = owner.Type().FindOperation(operation);
@@ -45,7 +50,9 @@ void DelayedCalls::RunDue() {
   for (;;) {
     Call* next = nullptr;
     for (Call& call : calls_) {
-      if (call.cancelled || call.scheduledFrame >= clock_.frame || call.due > clock_.time) continue;
+      if (call.cancelled || call.scheduledFrame >= clock_.frame ||
+          call.due > clock_.time + kTimeEpsilon)
+        continue;
       if (next == nullptr || call.due < next->due ||
           (call.due == next->due && call.order < next->order)) {
         next = &call;
