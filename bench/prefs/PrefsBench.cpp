@@ -51,7 +51,7 @@ void BM_SetInt(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetInt);
+BENCHMARK(BM_SetInt)->UseRealTime();
 
 void BM_SetFloat(benchmark::State& state) {
   BenchStore store;
@@ -63,7 +63,7 @@ void BM_SetFloat(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SetFloat);
+BENCHMARK(BM_SetFloat)->UseRealTime();
 
 void BM_GetInt(benchmark::State& state) {
   BenchStore store;
@@ -75,14 +75,14 @@ void BM_GetInt(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetInt);
+BENCHMARK(BM_GetInt)->UseRealTime();
 
 void BM_GetIntAbsent(benchmark::State& state) {
   BenchStore store;
   for (auto _ : state) benchmark::DoNotOptimize(store.Prefs().GetInt("Missing", 2));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetIntAbsent);
+BENCHMARK(BM_GetIntAbsent)->UseRealTime();
 
 }  // namespace
 
