@@ -27,7 +27,7 @@ class SqliteStatement;
 // that succeeds.
 class SqlitePrefs : public PrefsStore {
  public:
-  static constexpr std::string_view kFileName = "prefs.db";
+  static constexpr std::string_view kFileName = "prefs.sqlite";
 
   static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& file);
   // $XDG_DATA_HOME/drivetown, or ~/.local/share/drivetown when that is unset.
