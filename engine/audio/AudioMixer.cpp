@@ -1,0 +1,218 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+using Lock = std::lock_guard<std::mutex>;
+
+float ClampVolume(float volume) {
+  // NaN from a broken slider reads as silence rather than poisoning the whole mix.
+  if (!(volume >= 0.0f)) return 0.0f;
+  return std::min(volume, 1.0f);
+}
+
+}  // namespace
+
+AudioMixer::ChannelId AudioMixer::OpenChannel() {
+  Lock lock(mutex_);
+  const ChannelId id = nextId_++;
+  channels_.emplace(id, Channel{});
+  return id;
+}
+
+void AudioMixer::CloseChannel(ChannelId id) {
+  Lock lock(mutex_);
+  channels_.erase(id);
+}
+
+AudioMixer::Channel* AudioMixer::Find(ChannelId id) {
+  auto found = channels_.find(id);
+  return found == channels_.end() ? nullptr : &found->second;
+}
+
+const AudioMixer::Channel* AudioMixer::Find(ChannelId id) const {
+  auto found = channels_.find(id);
+  return found == channels_.end() ? nullptr : &found->second;
+}
+
+void AudioMixer::Play(ChannelId id, std::shared_ptr<const AudioClip> clip) {
+  Lock lock(mutex_);
+  Channel* channel = Find(id);
+  if (channel == nullptr) return;
+  channel->paused = false;
+  channel->scheduledEnd = -1;
+  if (clip) {
+    channel->clip = Voice{std::move(clip), 0, 1.0f};
+  } else {
+    channel->clip.reset();
+  }
+}
+
+void AudioMixer::Stop(ChannelId id) {
+  Lock lock(mutex_);
+  Channel* channel = Find(id);
+  if (channel == nullptr) return;
+  channel->clip.reset();
+  channel->oneShots.clear();
+  channel->paused = false;
+  channel->scheduledEnd = -1;
+}
+
+void AudioMixer::StopClip(ChannelId id) {
+  Lock lock(mutex_);
+  Channel* channel = Find(id);
+  if (channel == nullptr) return;
+  channel->clip.reset();
+  channel->scheduledEnd = -1;
+}
+
+void AudioMixer::Pause(ChannelId id) {
+  Lock lock(mutex_);
+  if (Channel* channel = Find(id)) channel->paused = true;
+}
+
+void AudioMixer::UnPause(ChannelId id) {
+  Lock lock(mutex_);
+  if (Channel* channel = Find(id)) channel->paused = false;
+}
+
+void AudioMixer::PlayOneShot(ChannelId id, std::shared_ptr<const AudioClip> clip,
+                             float volumeScale) {
+  Lock lock(mutex_);
+  Channel* channel = Find(id);
+  if (channel == nullptr || !clip) return;
+  channel->oneShots.push_back(Voice{std::move(clip), 0, std::max(0.0f, volumeScale)});
+}
+
+void AudioMixer::SetVolume(ChannelId id, float volume) {
+  Lock lock(mutex_);
+  if (Channel* channel = Find(id)) channel->volume = ClampVolume(volume);
+}
+
+void AudioMixer::SetLoop(ChannelId id, bool loop) {
+  Lock lock(mutex_);
+  if (Channel* channel = Find(id)) channel->loop = loop;
+}
+
+void AudioMixer::SetScheduledEndTime(ChannelId id, double clockSeconds) {
+  Lock lock(mutex_);
+  Channel* channel = Find(id);
+  if (channel == nullptr) return;
+  channel->scheduledEnd = std::max<int64_t>(0, std::llround(clockSeconds * kFrequency));
+}
+
+ChannelState AudioMixer::State(ChannelId id) const {
+  Lock lock(mutex_);
+  const Channel* channel = Find(id);
+  if (channel == nullptr) return {};
+  ChannelState state;
+  state.paused = channel->paused;
+  state.playing = channel->clip.has_value() && !channel->paused;
+  state.time = channel->clip ? static_cast<double>(channel->clip->position) / kFrequency : 0.0;
+  state.oneShots = static_cast<int>(channel->oneShots.size());
+  return state;
+}
+
+float AudioMixer::ListenerVolume() const {
+  Lock lock(mutex_);
+  return listenerVolume_;
+}
+
+void AudioMixer::SetListenerVolume(float volume) {
+  Lock lock(mutex_);
+  listenerVolume_ = ClampVolume(volume);
+}
+
+double AudioMixer::Clock() const {
+  Lock lock(mutex_);
+  return static_cast<double>(clockFrames_) / kFrequency;
+}
+
+int64_t AudioMixer::ClockFrames() const {
+  Lock lock(mutex_);
+  return clockFrames_;
+}
+
+int AudioMixer::SoundingVoices() const {
+  Lock lock(mutex_);
+  int count = 0;
+  for (const auto& [id, channel] : channels_) {
+    if (channel.paused) continue;
+    count += (channel.clip ? 1 : 0) + static_cast<int>(channel.oneShots.size());
+  }
+  return count;
+}
+
+bool AudioMixer::RenderVoice(Voice& voice, float* out, int64_t frames, int64_t limit, float gain,
+                             bool loop) {
+  const AudioClip& clip = *voice.clip;
+  const int64_t length = clip.frames();
+  // An empty clip has nothing to loop over; it simply ends.
+  if (length == 0) return false;
+  int64_t done = 0;
+  const int64_t budget = std::min(frames, limit);
+  while (done < budget) {
+    const int64_t run = std::min(budget - done, length - voice.position);
+    if (out != nullptr && gain > 0.0f) {
+      float* target = out + done * 2;
+      if (clip.channels() == 1) {
+        for (int64_t i = 0; i < run; ++i) {
+          const float sample = clip.Sample(voice.position + i, 0) * gain;
+          target[2 * i] += sample;
+          target[2 * i + 1] += sample;
+        }
+      } else {
+        for (int64_t i = 0; i < run; ++i) {
+          target[2 * i] += clip.Sample(voice.position + i, 0) * gain;
+          target[2 * i + 1] += clip.Sample(voice.position + i, 1) * gain;
+        }
+      }
+    }
+    voice.position += run;
+    done += run;
+    if (voice.position >= length) {
+      if (!loop) return false;
+      voice.position = 0;
+    }
+  }
+  // Reaching a scheduled end stops the voice, even when it falls on the last frame of this mix.
+  return limit > done;
+}
+
+void AudioMixer::Render(float* out, int64_t frames) {
+  if (frames <= 0) return;
+  if (out != nullptr) std::fill(out, out + frames * 2, 0.0f);
+  Lock lock(mutex_);
+  constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
+  for (auto& [id, channel] : channels_) {
+    if (channel.paused) continue;
+    const float gain = channel.volume * listenerVolume_;
+    if (channel.clip) {
+      int64_t limit = kNoLimit;
+      if (channel.scheduledEnd >= 0)
+        limit = std::max<int64_t>(0, channel.scheduledEnd - clockFrames_);
+      if (!RenderVoice(*channel.clip, out, frames, limit, gain, channel.loop)) {
+        channel.clip.reset();
+        channel.scheduledEnd = -1;
+      }
+    }
+    auto& shots = channel.oneShots;
+    shots.erase(std::remove_if(shots.begin(), shots.end(),
+                               [&](Voice& shot) {
+                                 return !RenderVoice(shot, out, frames, kNoLimit,
+                                                     gain * shot.volumeScale, false);
+                               }),
+                shots.end());
+  }
+  clockFrames_ += frames;
+  if (out != nullptr) {
+    for (int64_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+// What one channel is doing, read in one go so the answers agree with each other.
+struct ChannelState {
+  bool playing = false;  // the channel's own clip is sounding (not paused, not stopped)
+  bool paused = false;
+  double time = 0.0;  // position of the channel's own clip, seconds
+  int oneShots = 0;   // one-shot plays still sounding
+};
+
+// Mixes every playing sound into one stereo stream at 44100 frames per second and keeps the
+// audio clock: the number of frames mixed so far. Each audio source owns one channel: its own
+// clip (with volume, loop, pause and a stop scheduled on the audio clock) plus any number of
+// one-shot plays layered on top. The sound device pulls from Render on its own thread while the
+// game changes channels from the main thread, so every operation takes the mixer's lock.
+class AudioMixer {
+ public:
+  static constexpr int kFrequency = AudioClip::kFrequency;
+  using ChannelId = uint32_t;
+
+  ChannelId OpenChannel();
+  // Silences and forgets the channel. Unknown channels are ignored everywhere.
+  void CloseChannel(ChannelId id);
+
+  // Starts the channel's own clip from the beginning (replacing what it played, unpausing it
+  // and clearing a scheduled stop). One-shots keep sounding.
+  void Play(ChannelId id, std::shared_ptr<const AudioClip> clip);
+  // Stops the channel's own clip and every one-shot.
+  void Stop(ChannelId id);
+  // Stops only the channel's own clip (a new clip was set on the source).
+  void StopClip(ChannelId id);
+  void Pause(ChannelId id);
+  void UnPause(ChannelId id);
+  void PlayOneShot(ChannelId id, std::shared_ptr<const AudioClip> clip, float volumeScale);
+  void SetVolume(ChannelId id, float volume);
+  void SetLoop(ChannelId id, bool loop);
+  // The channel's own clip stops when the audio clock reaches `clockSeconds`. A time already
+  // passed stops it at the next mix; a paused channel is checked again when it resumes.
+  void SetScheduledEndTime(ChannelId id, double clockSeconds);
+
+  ChannelState State(ChannelId id) const;
+
+  float ListenerVolume() const;
+  // Clamped to [0, 1]; scales everything the mixer produces.
+  void SetListenerVolume(float volume);
+
+  // The audio clock in seconds: frames mixed so far / 44100.
+  double Clock() const;
+  int64_t ClockFrames() const;
+
+  // Mixes the next `frames` stereo frames into `out` (interleaved left, right; overwritten) and
+  // advances the clock and every playing position. A null `out` advances just the same without
+  // producing sound: the silent backend keeps exact positions that way at no cost.
+  void Render(float* out, int64_t frames);
+
+  // Channel clips and one-shots currently sounding.
+  int SoundingVoices() const;
+
+ private:
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    int64_t position = 0;  // frames into the clip
+    float volumeScale = 1.0f;
+  };
+  struct Channel {
+    float volume = 1.0f;
+    bool loop = false;
+    bool paused = false;
+    std::optional<Voice> clip;
+    int64_t scheduledEnd = -1;  // audio clock frame, or -1
+    std::vector<Voice> oneShots;
+  };
+
+  Channel* Find(ChannelId id);
+  const Channel* Find(ChannelId id) const;
+  // Plays up to `frames` frames of a voice into `out` (may be null), stopping early after
+  // `limit` frames. Returns false once the voice has finished.
+  static bool RenderVoice(Voice& voice, float* out, int64_t frames, int64_t limit, float gain,
+                          bool loop);
+
+  mutable std::mutex mutex_;
+  std::unordered_map<ChannelId, Channel> channels_;
+  ChannelId nextId_ = 1;
+  float listenerVolume_ = 1.0f;
+  int64_t clockFrames_ = 0;
+};
+
+}  // namespace engine
