@@ -1,0 +1,69 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawable.h"
+
+namespace engine {
+
+namespace {
+
+template <class Visit>
+void WalkObject(const GameObject& object, Visit& visit) {
+  if (!object.activeInHierarchy()) return;
+  for (const auto& component : object.Components()) {
+    if (!component->IsActiveAndEnabled()) continue;
+    if (const auto* drawable = dynamic_cast<const UiDrawable*>(component.get())) {
+      visit(object, *drawable);
+    }
+  }
+  for (const auto& child : object.Children()) WalkObject(*child, visit);
+}
+
+// Visits every active drawable on every active root canvas in drawing order.
+template <class Visit>
+void Walk(const Scene& scene, Visit visit) {
+  for (const Canvas* canvas : UiLayout::RootCanvases(scene)) {
+    WalkObject(canvas->gameObject(), visit);
+  }
+}
+
+}  // namespace
+
+std::vector<Canvas*> UiLayout::RootCanvases(const Scene& scene) {
+  std::vector<Canvas*> roots;
+  for (Canvas* canvas : scene.FindComponents<Canvas>()) {
+    if (canvas->IsActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder() < b->sortingOrder();
+  });
+  return roots;
+}
+
+std::vector<UiDrawItem> UiLayout::CollectDrawList(const Scene& scene) {
+  std::vector<UiDrawItem> items;
+  Walk(scene, [&items](const GameObject&, const UiDrawable& drawable) {
+    const size_t first = items.size();
+    drawable.AppendDrawItems(items);
+    // Fully transparent parts cost the window layer a draw and show nothing; they still catch
+    // the pointer (invisible click areas are common).
+    items.erase(std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
+                               [](const UiDrawItem& item) { return item.color.a <= 0.0f; }),
+                items.end());
+  });
+  return items;
+}
+
+GameObject* UiLayout::Raycast(const Scene& scene, Vec2 screenPoint) {
+  const GameObject* hit = nullptr;
+  Walk(scene, [&](const GameObject& object, const UiDrawable& drawable) {
+    Rect rect;
+    if (drawable.HitRect(rect) && rect.Contains(screenPoint)) hit = &object;
+  });
+  return const_cast<GameObject*>(hit);
+}
+
+}  // namespace engine
