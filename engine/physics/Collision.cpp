@@ -1,0 +1,20 @@
+#include "engine/physics/Collision.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+GameObject& Collision::gameObject() const {
+  return collider.gameObject();
+}
+
+Transform& Collision::transform() const {
+  return collider.transform();
+}
+
+Rigidbody* Collision::rigidbody() const {
+  return collider.attachedRigidbody();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/physics/PhysicsComponents.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents() {
+  RegisterComponent<Rigidbody>();
+  RegisterComponent<BoxCollider>();
+  RegisterComponent<SphereCollider>();
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+// Puts Rigidbody, BoxCollider and SphereCollider in the component type table, so scene files
+// can name them. Call once at start-up (the app) or in a test's set-up; calling again is
+// harmless.
+void RegisterPhysicsComponents();
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RaycastHit.h"
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btConstraintSolver;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+class Scene;
+
+// A scene's rigid-body world on Bullet (scene.Service<PhysicsWorld>(); a new scene starts a new
+// world). Colliders and bodies join it when they are enabled and leave when disabled. Each
+// fixed step pushes transforms that code moved into Bullet, applies drag, steps Bullet, writes
+// the bodies' poses back to their transforms, then sends trigger and collision callbacks.
+class PhysicsWorld {
+ public:
+  // Bullet collision filter groups. Bit 0 is Bullet's default query group: every kind of
+  // object answers to it, so a plain Bullet ray test sees everything. Queries that must not
+  // see triggers (a wheel's ray) use kSolidGroups as their mask.
+  static constexpr int kQueryGroup = 1 << 0;
+  static constexpr int kStaticGroup = 1 << 1;
+  static constexpr int kDynamicGroup = 1 << 2;
+  static constexpr int kKinematicGroup = 1 << 3;
+  static constexpr int kStaticTriggerGroup = 1 << 4;
+  static constexpr int kBodyTriggerGroup = 1 << 5;
+  static constexpr int kSolidGroups = kStaticGroup | kDynamicGroup | kKinematicGroup;
+
+  explicit PhysicsWorld(Scene& scene);
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld();
+
+  Vec3 gravity() const;
+  void SetGravity(Vec3 gravity);
+
+  // One fixed step of `step` seconds of game time, with its callbacks.
+  void Step(double step);
+  uint64_t StepCount() const { return stepCount_; }
+
+  // The closest collider on the ray within maxDistance whose object's layer is in layerMask.
+  // Rays starting inside a shape do not hit that shape.
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+               uint32_t layerMask = Layers::kDefaultRaycastLayers,
+               QueryTriggers triggers = QueryTriggers::Ignore) const;
+  // Colliders touching the sphere or box, each once, in no particular order.
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = Layers::kAll,
+                                       QueryTriggers triggers = QueryTriggers::Ignore) const;
+  std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat::Identity(),
+                                    uint32_t layerMask = Layers::kAll,
+                                    QueryTriggers triggers = QueryTriggers::Ignore) const;
+
+  // Bullet's world, for code that builds on Bullet directly (the vehicle's raycast wheels).
+  btDiscreteDynamicsWorld& BulletWorld() { return *world_; }
+  // The collider behind a Bullet object of this layer (childIndex: the compound child a hit or
+  // contact names), or nullptr for objects that are not ours.
+  static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
+
+  size_t BodyCount() const { return bodies_.size(); }
+  size_t ColliderCount() const { return colliders_.size(); }
+  // Trigger pairs overlapping after the last step.
+  size_t OverlapCount() const { return contacts_.OverlapCount(); }
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  struct BodyRecord;
+  struct ColliderRecord;
+  class PairFilter;
+
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  // The collider's shape, centre or trigger switch changed: rebuild it, keeping its contacts.
+  void RebuildCollider(Collider& collider);
+  void AddBody(Rigidbody& rigidbody);
+  void RemoveBody(Rigidbody& rigidbody);
+  // Mass, gravity, kinematic switch or frozen rotation changed.
+  void RefreshBody(Rigidbody& rigidbody);
+
+  Rigidbody* NearestBodyFor(const Collider& collider) const;
+  void Attach(ColliderRecord& record, BodyRecord* body);
+  void Detach(ColliderRecord& record);
+  void UpdateMass(BodyRecord& body);
+  void AddBodyToBullet(BodyRecord& body);
+
+  void PushTransforms(double step);
+  void PullTransforms();
+  void CollectContacts();
+  void SendEvents();
+  void Send(const ContactTracker::Event& event);
+
+  std::unique_ptr<btCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+
+  std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> colliders_;
+  std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
+  // Iteration order for the per-step syncs (stable, so runs repeat exactly).
+  std::vector<BodyRecord*> bodyOrder_;
+  std::vector<ColliderRecord*> standaloneOrder_;
+
+  ContactTracker contacts_;
+  std::vector<ContactTracker::Event> dispatching_;
+  std::vector<std::shared_ptr<Component>> receivers_;
+  uint64_t stepCount_ = 0;
+};
+
+}  // namespace engine
