@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +41,12 @@ class Assets {
     return names;
   }
   // Forgets every asset (tests that want a clean slate; never the game itself).
-  static void Clear() { Table().clear(); }
+  static void Clear() {
+    Table().clear();
+    ++GenerationCounter();
+  }
+  // Changes with every Clear, so loaders that fill the registry once know to fill it again.
+  static uint64_t Generation() { return GenerationCounter(); }
 
  private:
   struct Key {
@@ -50,6 +56,10 @@ class Assets {
       return type != other.type ? type < other.type : name < other.name;
     }
   };
+  static uint64_t& GenerationCounter() {
+    static uint64_t generation = 0;
+    return generation;
+  }
   static std::map<Key, std::shared_ptr<Object>>& Table() {
     static std::map<Key, std::shared_ptr<Object>> table;
     return table;

@@ -1,0 +1,343 @@
+#include "engine/scene/AssetLibrary.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/MeshShapes.h"
+#include "engine/assets/TexturePatterns.h"
+#include "engine/scene/ContentFolder.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Recipe.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kMaxTextureSide = 4096;
+constexpr int kMaxSegments = 256;
+
+std::map<std::string, AssetLibrary::SectionLoader>& Sections() {
+  static std::map<std::string, AssetLibrary::SectionLoader> sections;
+  return sections;
+}
+
+// What the last Load read: which folder, into which registry generation, and how much.
+struct LoadedState {
+  std::filesystem::path root;
+  uint64_t generation = 0;
+  bool loaded = false;
+  size_t count = 0;
+};
+LoadedState& Loaded() {
+  static LoadedState state;
+  return state;
+}
+
+// The entry's "pattern" or "shape": which kind of recipe it is.
+std::string KindOfRecipe(const json& data, const char* key, LoadContext& context,
+                         const std::string& at) {
+  if (!data.is_object()) context.Fail(at, "expected an object, got " + DescribeJson(data));
+  auto found = data.find(key);
+  if (found == data.end()) context.Fail(at, std::string("needs \"") + key + "\"");
+  std::string kind;
+  ReadValue(*found, kind, context, JsonPath(at, key));
+  return kind;
+}
+
+std::pair<int, int> TextureSize(const Recipe& recipe) {
+  const Vec2 size = recipe.Get<Vec2>("size", Vec2{64.0f, 64.0f});
+  for (float side : {size.x, size.y}) {
+    if (side < 1.0f || side > kMaxTextureSide ||
+        side != static_cast<float>(static_cast<int>(side))) {
+      recipe.Fail("size", "a texture side is a whole number of pixels from 1 to " +
+                              std::to_string(kMaxTextureSide));
+    }
+  }
+  return {static_cast<int>(size.x), static_cast<int>(size.y)};
+}
+
+int Positive(const Recipe& recipe, const char* key, int fallback, int limit) {
+  const int value = recipe.Get<int>(key, fallback);
+  if (value < 1 || value > limit) {
+    recipe.Fail(key, "expected a whole number from 1 to " + std::to_string(limit));
+  }
+  return value;
+}
+
+std::vector<Color> Colors(const Recipe& recipe, size_t least, size_t most) {
+  const auto colors = recipe.Require<std::vector<Color>>("colors");
+  if (colors.size() < least || colors.size() > most) {
+    recipe.Fail("colors", least == most ? "expected " + std::to_string(least) + " colours"
+                                        : "expected " + std::to_string(least) + " to " +
+                                              std::to_string(most) + " colours");
+  }
+  return colors;
+}
+
+Codec<TexturePatterns::Direction> DirectionCodec() {
+  using Direction = TexturePatterns::Direction;
+  return Codec<Direction>(EnumNames<Direction>{{"horizontal", Direction::Horizontal},
+                                               {"vertical", Direction::Vertical},
+                                               {"diagonal", Direction::Diagonal},
+                                               {"radial", Direction::Radial}});
+}
+
+std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
+                                     const std::string& at) {
+  using Direction = TexturePatterns::Direction;
+  const std::string pattern = KindOfRecipe(data, "pattern", context, at);
+  if (pattern == "solid") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "color"});
+    auto [w, h] = TextureSize(recipe);
+    return TexturePatterns::Solid(w, h, recipe.Require<Color>("color"));
+  }
+  if (pattern == "checker") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "cell", "colors"});
+    auto [w, h] = TextureSize(recipe);
+    const auto colors = Colors(recipe, 2, 2);
+    return TexturePatterns::Checker(w, h, Positive(recipe, "cell", 8, kMaxTextureSide), colors[0],
+                                    colors[1]);
+  }
+  if (pattern == "stripes") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "band", "colors", "direction"});
+    auto [w, h] = TextureSize(recipe);
+    return TexturePatterns::Stripes(
+        w, h, Positive(recipe, "band", 8, kMaxTextureSide), Colors(recipe, 1, 16),
+        recipe.Get("direction", Direction::Horizontal, DirectionCodec()));
+  }
+  if (pattern == "gradient") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "from", "to", "direction"});
+    auto [w, h] = TextureSize(recipe);
+    return TexturePatterns::Gradient(
+        w, h, recipe.Require<Color>("from"), recipe.Require<Color>("to"),
+        recipe.Get("direction", Direction::Vertical, DirectionCodec()));
+  }
+  if (pattern == "noise") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "cell", "seed", "colors"});
+    auto [w, h] = TextureSize(recipe);
+    const auto colors = Colors(recipe, 2, 2);
+    const int seed = recipe.Get<int>("seed", 1);
+    return TexturePatterns::Noise(w, h, Positive(recipe, "cell", 8, kMaxTextureSide),
+                                  static_cast<uint64_t>(seed), colors[0], colors[1]);
+  }
+  if (pattern == "frame") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "border", "edge", "fill"});
+    auto [w, h] = TextureSize(recipe);
+    return TexturePatterns::Frame(w, h, Positive(recipe, "border", 2, kMaxTextureSide),
+                                  recipe.Require<Color>("edge"), recipe.Require<Color>("fill"));
+  }
+  context.Fail(
+      JsonPath(at, "pattern"),
+      "unknown pattern \"" + pattern + "\" (solid, checker, stripes, gradient, noise or frame)");
+}
+
+float PositiveLength(const Recipe& recipe, const char* key, float fallback) {
+  const float value = recipe.Get<float>(key, fallback);
+  if (!(value > 0.0f)) recipe.Fail(key, "expected a length above 0");
+  return value;
+}
+
+std::shared_ptr<Mesh> ReadComposite(const Recipe& recipe);
+
+// A mesh recipe; `placement` names the extra keys a composite's part carries (and a part
+// cannot itself be a composite).
+std::shared_ptr<Mesh> ReadShape(const json& data, LoadContext& context, const std::string& at,
+                                std::initializer_list<const char*> placement) {
+  const std::string shape = KindOfRecipe(data, "shape", context, at);
+  Recipe recipe(data, context, at);
+  if (shape == "box") {
+    recipe.Only({"shape", "size"}, placement);
+    const Vec3 size = recipe.Get<Vec3>("size", Vec3::One());
+    if (!(size.x > 0 && size.y > 0 && size.z > 0)) recipe.Fail("size", "expected sides above 0");
+    return MeshShapes::Box(size);
+  }
+  if (shape == "plane") {
+    recipe.Only({"shape", "size", "segments"}, placement);
+    const Vec2 size = recipe.Get<Vec2>("size", Vec2::One());
+    if (!(size.x > 0 && size.y > 0)) recipe.Fail("size", "expected sides above 0");
+    return MeshShapes::Plane(size, Positive(recipe, "segments", 1, kMaxSegments));
+  }
+  if (shape == "cylinder") {
+    recipe.Only({"shape", "radius", "height", "segments"}, placement);
+    return MeshShapes::Cylinder(PositiveLength(recipe, "radius", 0.5f),
+                                PositiveLength(recipe, "height", 1.0f),
+                                Positive(recipe, "segments", 24, kMaxSegments));
+  }
+  if (shape == "sphere") {
+    recipe.Only({"shape", "radius", "segments", "rings"}, placement);
+    return MeshShapes::Sphere(PositiveLength(recipe, "radius", 0.5f),
+                              Positive(recipe, "segments", 24, kMaxSegments),
+                              Positive(recipe, "rings", 16, kMaxSegments));
+  }
+  if (shape == "composite" && placement.size() == 0) {
+    recipe.Only({"shape", "parts"});
+    return ReadComposite(recipe);
+  }
+  context.Fail(JsonPath(at, "shape"),
+               "unknown shape \"" + shape +
+                   (placement.size() == 0 ? "\" (box, plane, cylinder, sphere or composite)"
+                                          : "\" (a part is a box, plane, cylinder or sphere)"));
+}
+
+std::shared_ptr<Mesh> ReadComposite(const Recipe& recipe) {
+  if (!recipe.Has("parts") || !recipe.Value("parts").is_array() || recipe.Value("parts").empty()) {
+    recipe.Fail("parts", "a composite needs a list of parts");
+  }
+  auto mesh = std::make_shared<Mesh>();
+  const json& parts = recipe.Value("parts");
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const std::string partAt = JsonPath(recipe.At("parts"), i);
+    std::shared_ptr<Mesh> shape =
+        ReadShape(parts[i], recipe.context(), partAt, {"offset", "rotation", "scale"});
+    const Recipe placement(parts[i], recipe.context(), partAt);
+    MeshShapes::Append(*mesh, *shape, placement.Get<Vec3>("offset", Vec3::Zero()),
+                       placement.Get<Quat>("rotation", Quat::Identity()),
+                       placement.Get<Vec3>("scale", Vec3::One()));
+  }
+  return mesh;
+}
+
+std::shared_ptr<Material> ReadMaterial(const json& data, LoadContext& context,
+                                       const std::string& at) {
+  Recipe recipe(data, context, at);
+  recipe.Only({"color", "emissionColor", "mainTexture", "floats", "keywords"});
+  auto material = std::make_shared<Material>();
+  material->SetColor(recipe.Get<Color>("color", Color::White()));
+  material->SetEmissionColor(recipe.Get<Color>("emissionColor", Color::Black()));
+  if (recipe.Has("mainTexture")) {
+    // Inside assets.json the key says it is a texture: the plain name is enough.
+    const auto name = recipe.Require<std::string>("mainTexture");
+    Ref<Texture> texture = Assets::FindRef<Texture>(name);
+    if (texture.IsEmpty()) recipe.Fail("mainTexture", "no Texture named \"" + name + "\"");
+    material->SetMainTexture(texture);
+  }
+  if (recipe.Has("floats")) {
+    const json& floats = recipe.Value("floats");
+    if (!floats.is_object()) {
+      recipe.Fail("floats", "expected {\"_Name\": number, ...}, got " + DescribeJson(floats));
+    }
+    for (const auto& [property, value] : floats.items()) {
+      float number = 0.0f;
+      ReadValue(value, number, context, JsonPath(recipe.At("floats"), property));
+      material->SetFloat(property, number);
+    }
+  }
+  for (const std::string& keyword : recipe.Get<std::vector<std::string>>("keywords", {})) {
+    material->EnableKeyword(keyword);
+  }
+  return material;
+}
+
+// Every entry of one section: {"Name": recipe, ...}.
+template <class Fn>
+void ForEachEntry(const json& document, const char* section, LoadContext& context, Fn&& read) {
+  auto found = document.find(section);
+  if (found == document.end()) return;
+  const std::string at = JsonPath("", section);
+  if (!found->is_object()) {
+    context.Fail(at, "expected {\"Name\": recipe, ...}, got " + DescribeJson(*found));
+  }
+  for (const auto& [name, recipe] : found->items()) read(name, recipe, JsonPath(at, name));
+}
+
+}  // namespace
+
+void AssetLibrary::LoadDocument(const json& document, const std::string& file) {
+  LoadContext context(file);
+  if (!document.is_object()) context.Fail("", "expected {\"textures\": ..., \"materials\": ...}");
+  for (const auto& [section, value] : document.items()) {
+    (void)value;
+    const bool known = section == "textures" || section == "meshes" || section == "materials" ||
+                       Sections().count(section) > 0;
+    if (!known) {
+      context.Fail(
+          JsonPath("", section), "unknown section \"" + section +
+                                     "\" (textures, meshes, materials" +
+                                     [] {
+                                       std::string more;
+                                       for (const auto& [name, loader] : Sections())
+                                         more += ", " + name;
+                                       return more;
+                                     }() +
+                                     ")");
+    }
+  }
+  // Read everything first and register at the end, so a faulty file adds nothing.
+  std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures;
+  std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes;
+  std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials;
+  ForEachEntry(document, "textures", context,
+               [&](const std::string& name, const json& recipe, const std::string& at) {
+                 textures.emplace_back(name, ReadTexture(recipe, context, at));
+               });
+  ForEachEntry(document, "meshes", context,
+               [&](const std::string& name, const json& recipe, const std::string& at) {
+                 meshes.emplace_back(name, ReadShape(recipe, context, at, {}));
+               });
+  // Materials name textures: those of this file count before they are registered.
+  for (const auto& [name, texture] : textures) Assets::Add(name, texture);
+  ForEachEntry(document, "materials", context,
+               [&](const std::string& name, const json& recipe, const std::string& at) {
+                 materials.emplace_back(name, ReadMaterial(recipe, context, at));
+               });
+  for (const auto& [name, mesh] : meshes) Assets::Add(name, mesh);
+  for (const auto& [name, material] : materials) Assets::Add(name, material);
+  for (const auto& [section, loader] : Sections()) {
+    ForEachEntry(document, section.c_str(), context,
+                 [&](const std::string& name, const json& recipe, const std::string& at) {
+                   loader(name, recipe, context, at);
+                 });
+  }
+  Loaded().count += textures.size() + meshes.size() + materials.size();
+}
+
+void AssetLibrary::Load(const ContentFolder& content) {
+  LoadedState& state = Loaded();
+  if (state.loaded && state.generation == Assets::Generation() && state.root == content.root()) {
+    return;
+  }
+  state.count = 0;
+  if (std::filesystem::exists(content.AssetsFile())) {
+    const std::string file = content.DisplayName(content.AssetsFile());
+    LoadDocument(SceneFile::Read(content.AssetsFile(), file), file);
+  }
+  std::vector<std::pair<std::string, std::shared_ptr<Prefab>>> prefabs;
+  for (const auto& path : content.PrefabFiles()) {
+    const std::string file = content.DisplayName(path);
+    prefabs.emplace_back(path.stem().string(),
+                         std::make_shared<Prefab>(SceneFile::Read(path, file), file));
+  }
+  for (const auto& [name, prefab] : prefabs) Assets::Add(name, prefab);
+  state.count += prefabs.size();
+  state.root = content.root();
+  state.generation = Assets::Generation();
+  state.loaded = true;
+}
+
+void AssetLibrary::AddSection(const std::string& section, SectionLoader loader) {
+  Sections()[section] = std::move(loader);
+}
+
+size_t AssetLibrary::LoadedCount() {
+  return Loaded().count;
+}
+
+void LoadAssets(const std::filesystem::path& root) {
+  AssetLibrary::Load(ContentFolder(root));
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The game's content folder:
+//   build.json     {"scenes": ["Splash", "MainMenu", ...]}: the build list, in order
+//   scenes/*.json  one file per scene, named after it
+//   prefabs/*.json one file per prefab, named after it
+//   assets.json    texture, mesh, material (and sound) recipes
+class ContentFolder {
+ public:
+  explicit ContentFolder(std::filesystem::path root) : root_(std::move(root)) {}
+
+  // $DRIVETOWN_CONTENT, else the nearest "content" folder with a build.json beside or above
+  // the running program. Throws std::runtime_error when there is none.
+  static std::filesystem::path Locate();
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path BuildFile() const { return root_ / "build.json"; }
+  std::filesystem::path AssetsFile() const { return root_ / "assets.json"; }
+  std::filesystem::path ScenePath(const std::string& name) const {
+    return root_ / "scenes" / (name + ".json");
+  }
+  // Sorted by name; empty when the folder is missing.
+  std::vector<std::filesystem::path> SceneFiles() const { return JsonFiles("scenes"); }
+  std::vector<std::filesystem::path> PrefabFiles() const { return JsonFiles("prefabs"); }
+
+  // How errors name a file: from the content folder's own name ("content/scenes/Garage.json").
+  std::string DisplayName(const std::filesystem::path& file) const;
+
+  // The scene names of build.json; a SceneError when it is missing or malformed.
+  std::vector<std::string> ReadBuildList() const;
+
+ private:
+  std::vector<std::filesystem::path> JsonFiles(const char* folder) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+#include "engine/scene/EventBinding.h"
+#include "engine/scene/List.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/Prefab.h"
+
+// Component fields that scene files set by name. In a component's Reflect:
+//
+//   static void Reflect(engine::TypeBuilder<GameManager>& b) {
+//     engine::Field(b, "LevelReward", &GameManager::LevelReward);
+//     engine::Field(b, "Levels", &GameManager::Levels);            // List<Ref<GameObject>>
+//     engine::Field(b, "mode", &GameManager::mode, engine::EnumNames<Mode>{{"Off", Mode::Off}});
+//     b.Op("Next", &GameManager::Next);
+//   }
+//
+// Scene data writes plain values as JSON (true, 3, 0.5, "text", [x, y, z], "#RRGGBB" or
+// [r, g, b, a]), enums by name, lists as arrays, and references as "#Path/In/Scene" (an object,
+// or the component of the field's type on it), "prefab:Name" or "asset:Name"; null leaves a
+// reference empty. Event fields hold calls: [{"target": "#Path", "component": "Type",
+// "op": "Operation", "arg": 3}].
+
+namespace engine {
+
+// A component field that scene data can set.
+class SceneField : public FieldInfo {
+ public:
+  using FieldInfo::FieldInfo;
+  // Sets the field of `component` from `value`; problems are reported at `at`. References
+  // are resolved in the context's second pass.
+  virtual void Read(Component& component, const nlohmann::json& value, LoadContext& context,
+                    const std::string& at) const = 0;
+  // What the field holds, in words ("an int", "a list of references to a GameObject").
+  virtual std::string Kind() const = 0;
+};
+
+template <class E>
+using EnumNames = std::vector<std::pair<std::string, E>>;
+
+// "a string", "3.5", "a list": how a faulty value is described in an error.
+std::string DescribeJson(const nlohmann::json& value);
+
+template <class V>
+inline constexpr bool kAlwaysFalse = false;
+
+// How one kind of value is read from scene data. Specialised below for every kind a field
+// may hold.
+template <class V>
+struct Codec {
+  static_assert(kAlwaysFalse<V>, "scene files cannot set a field of this type");
+};
+
+// Plain values, read by the overloads in FieldCodecs.cpp.
+void ReadValue(const nlohmann::json& value, bool& out, LoadContext& context, const std::string& at);
+void ReadValue(const nlohmann::json& value, int& out, LoadContext& context, const std::string& at);
+void ReadValue(const nlohmann::json& value, float& out, LoadContext& context,
+               const std::string& at);
+void ReadValue(const nlohmann::json& value, double& out, LoadContext& context,
+               const std::string& at);
+void ReadValue(const nlohmann::json& value, std::string& out, LoadContext& context,
+               const std::string& at);
+void ReadValue(const nlohmann::json& value, Vec2& out, LoadContext& context, const std::string& at);
+void ReadValue(const nlohmann::json& value, Vec3& out, LoadContext& context, const std::string& at);
+void ReadValue(const nlohmann::json& value, Quat& out, LoadContext& context, const std::string& at);
+void ReadValue(const nlohmann::json& value, Color& out, LoadContext& context,
+               const std::string& at);
+std::string KindName(const bool*);
+std::string KindName(const int*);
+std::string KindName(const float*);
+std::string KindName(const double*);
+std::string KindName(const std::string*);
+std::string KindName(const Vec2*);
+std::string KindName(const Vec3*);
+std::string KindName(const Quat*);
+std::string KindName(const Color*);
+
+template <class V>
+concept PlainValue = requires(const nlohmann::json& json, V& out, LoadContext& context) {
+  ReadValue(json, out, context, std::string());
+  KindName(static_cast<const V*>(nullptr));
+};
+
+template <PlainValue V>
+struct Codec<V> {
+  std::string Kind() const { return KindName(static_cast<const V*>(nullptr)); }
+  void Read(const nlohmann::json& value, V& out, LoadContext& context,
+            const std::string& at) const {
+    ReadValue(value, out, context, at);
+  }
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct Codec<E> {
+  explicit Codec(EnumNames<E> table) : names(std::move(table)) {}
+
+  std::string Kind() const {
+    std::string kind = "one of";
+    for (size_t i = 0; i < names.size(); ++i) kind += (i == 0 ? " " : ", ") + names[i].first;
+    return kind;
+  }
+  void Read(const nlohmann::json& value, E& out, LoadContext& context,
+            const std::string& at) const {
+    if (value.is_string()) {
+      for (const auto& [name, item] : names) {
+        if (name == value.get_ref<const std::string&>()) {
+          out = item;
+          return;
+        }
+      }
+    }
+    context.Fail(at, "expected " + Kind() + ", got " + DescribeJson(value));
+  }
+
+  EnumNames<E> names;
+};
+
+// What kind of thing a reference names in scene data.
+enum class ReferenceKind { Object, Prefab, Asset };
+
+// Reads a reference string; checks its marker ("#", "prefab:", "asset:") is the one the
+// field's type wants. Returns the name after the marker, or nothing for null.
+std::optional<std::string> ReadReference(const nlohmann::json& value, ReferenceKind wanted,
+                                         const std::string& typeName, LoadContext& context,
+                                         const std::string& at);
+
+template <class T>
+constexpr ReferenceKind ReferenceKindOf() {
+  if constexpr (std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) {
+    return ReferenceKind::Object;
+  } else if constexpr (std::is_same_v<T, Prefab>) {
+    return ReferenceKind::Prefab;
+  } else {
+    return ReferenceKind::Asset;
+  }
+}
+
+// The object at `path` in the file being read, or the component of type T on it.
+template <class T>
+T& ResolveInFile(LoadContext& context, const std::string& at, const std::string& path) {
+  GameObject& object = context.ResolveObject(at, path);
+  if constexpr (std::is_same_v<T, GameObject>) {
+    return object;
+  } else {
+    T* component = object.GetComponent<T>();
+    if (component == nullptr) context.Fail(at, "object \"" + path + "\" has no " + TypeNameOf<T>());
+    return *component;
+  }
+}
+
+template <class T>
+struct Codec<Ref<T>> {
+  static_assert(std::is_base_of_v<Object, T>, "references point at engine objects");
+  static constexpr ReferenceKind kKind = ReferenceKindOf<T>();
+
+  std::string Kind() const { return "a reference to a " + TypeNameOf<T>(); }
+  void Read(const nlohmann::json& value, Ref<T>& out, LoadContext& context,
+            const std::string& at) const {
+    std::optional<std::string> name = ReadReference(value, kKind, TypeNameOf<T>(), context, at);
+    if (!name) {
+      out.Reset();
+      return;
+    }
+    if constexpr (kKind == ReferenceKind::Object) {
+      // The object may come later in the file: resolve once every object exists.
+      context.Defer([&out, &context, at, path = *name] {
+        out = Ref<T>(ResolveInFile<T>(context, at, path));
+      });
+    } else {
+      T* asset = Assets::Find<T>(*name);
+      if (asset == nullptr) context.Fail(at, "no " + TypeNameOf<T>() + " named \"" + *name + "\"");
+      out = Ref<T>(asset);
+    }
+  }
+};
+
+// One call of an event as scene data describes it, checked against the type registry.
+struct BoundCall {
+  std::string at;
+  std::string targetPath;
+  const TypeInfo* type = nullptr;
+  const Operation* operation = nullptr;
+  Argument bound;
+};
+BoundCall ReadBoundCall(const nlohmann::json& value, ArgumentKind eventValue, LoadContext& context,
+                        const std::string& at);
+// The component a call targets, found in the second pass.
+Component& ResolveCallTarget(const BoundCall& call, LoadContext& context);
+
+template <class... Args>
+struct Codec<Event<Args...>> {
+  std::string Kind() const { return "a list of calls"; }
+  void Read(const nlohmann::json& value, Event<Args...>& out, LoadContext& context,
+            const std::string& at) const {
+    if (!value.is_array()) context.Fail(at, "expected a list of calls, got " + DescribeJson(value));
+    for (size_t i = 0; i < value.size(); ++i) {
+      BoundCall call =
+          ReadBoundCall(value[i], Event<Args...>::kValueKind, context, JsonPath(at, i));
+      context.Defer([&out, &context, call] {
+        out.AddPersistentCall(ResolveCallTarget(call, context), call.operation, call.bound);
+      });
+    }
+  }
+};
+
+// Lists: a JSON array, each item read with the item's codec.
+template <class Container, class T>
+struct SequenceCodec {
+  SequenceCodec() = default;
+  template <class First, class... Rest>
+  explicit SequenceCodec(First&& first, Rest&&... rest)
+      : item(std::forward<First>(first), std::forward<Rest>(rest)...) {}
+
+  std::string Kind() const { return "a list of " + ItemKind(); }
+  void Read(const nlohmann::json& value, Container& out, LoadContext& context,
+            const std::string& at) const {
+    if (!value.is_array()) context.Fail(at, "expected " + Kind() + ", got " + DescribeJson(value));
+    out.clear();
+    // Sized once: deferred references keep the addresses of the items.
+    out.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+      if constexpr (std::is_same_v<T, bool>) {
+        bool flag = false;
+        item.Read(value[i], flag, context, JsonPath(at, i));
+        out[i] = flag;
+      } else {
+        item.Read(value[i], out[i], context, JsonPath(at, i));
+      }
+    }
+  }
+
+  Codec<T> item;
+
+ private:
+  std::string ItemKind() const {
+    std::string kind = item.Kind();
+    // "a list of an int" reads badly: drop the article.
+    if (kind.rfind("a ", 0) == 0) return kind.substr(2);
+    if (kind.rfind("an ", 0) == 0) return kind.substr(3);
+    return kind;
+  }
+};
+
+template <class T>
+struct Codec<List<T>> : SequenceCodec<List<T>, T> {
+  using SequenceCodec<List<T>, T>::SequenceCodec;
+};
+template <class T>
+struct Codec<std::vector<T>> : SequenceCodec<std::vector<T>, T> {
+  using SequenceCodec<std::vector<T>, T>::SequenceCodec;
+};
+
+template <class M>
+inline constexpr bool kIsList = false;
+template <class T>
+inline constexpr bool kIsList<List<T>> = true;
+
+// A field that is a data member of the component type T (or of one of its bases).
+template <class T, class Owner, class M>
+class MemberField final : public SceneField {
+ public:
+  MemberField(std::string name, M Owner::*member, Codec<M> codec)
+      : SceneField(std::move(name)), member_(member), codec_(std::move(codec)) {}
+
+  void Read(Component& component, const nlohmann::json& value, LoadContext& context,
+            const std::string& at) const override {
+    M& target = static_cast<T&>(component).*member_;
+    codec_.Read(value, target, context, at);
+    if constexpr (kIsList<M>) target.SetName(name());
+  }
+  std::string Kind() const override { return codec_.Kind(); }
+
+ private:
+  M Owner::*member_;
+  Codec<M> codec_;
+};
+
+// Describes a field scene files set by `name`.
+template <class T, class Owner, class M>
+TypeBuilder<T>& Field(TypeBuilder<T>& builder, std::string name, M Owner::*member) {
+  static_assert(std::is_base_of_v<Owner, T>, "the field belongs to another type");
+  static_assert(std::is_default_constructible_v<Codec<M>>,
+                "an enum field needs its names: Field(b, name, &T::member, EnumNames<E>{...})");
+  return builder.AddField(
+      std::make_shared<MemberField<T, Owner, M>>(std::move(name), member, Codec<M>{}));
+}
+
+// An enum field (or a list of one), written in scene files by the names in the table.
+template <class T, class Owner, class M, class E>
+TypeBuilder<T>& Field(TypeBuilder<T>& builder, std::string name, M Owner::*member,
+                      EnumNames<E> names) {
+  static_assert(std::is_base_of_v<Owner, T>, "the field belongs to another type");
+  return builder.AddField(std::make_shared<MemberField<T, Owner, M>>(std::move(name), member,
+                                                                     Codec<M>(std::move(names))));
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+// What reading one scene or prefab file shares across its values: the file name for errors,
+// the objects that "#Path" references are looked up in, and the reference steps that wait for
+// the second pass, when every object of the file exists.
+class LoadContext {
+ public:
+  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+
+  const std::string& file() const { return file_; }
+
+  // Throws SceneError naming the file, the JSON path and the problem.
+  [[noreturn]] void Fail(const std::string& at, const std::string& problem) const;
+
+  void AddRoot(GameObject& root) { roots_.push_back(&root); }
+  // An object by path from one of the file's roots ("Canvas/CompletePanel"), or nullptr.
+  GameObject* FindObject(std::string_view path) const;
+  // The same, failing with `no object "path"` at `at`.
+  GameObject& ResolveObject(const std::string& at, std::string_view path) const;
+
+  // A step of the second pass, run in the order the values appear in the file.
+  void Defer(std::function<void()> step) { deferred_.push_back(std::move(step)); }
+  void RunDeferred();
+
+ private:
+  std::string file_;
+  std::vector<GameObject*> roots_;
+  std::vector<std::function<void()>> deferred_;
+};
+
+// "/objects/3" + "components" → "/objects/3/components"; JSON pointer escapes included.
+std::string JsonPath(const std::string& at, std::string_view key);
+std::string JsonPath(const std::string& at, size_t index);
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/scene/SceneFiles.h"
+
+#include <ostream>
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
+#include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/AssetLibrary.h"
+#include "engine/scene/ContentFolder.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+void InstallSceneFiles(Engine& engine, const fs::path& contentRoot) {
+  const ContentFolder content(contentRoot);
+  AssetLibrary::Load(content);
+  std::vector<std::string> buildList = content.ReadBuildList();
+  const std::set<std::string> names(buildList.begin(), buildList.end());
+  engine.Scenes().SetBuildList(std::move(buildList));
+  engine.Scenes().SetSource([content, names](const std::string& name) -> SceneManager::Builder {
+    if (names.count(name) == 0) return {};
+    return [content, name](Scene& scene) {
+      const fs::path path = content.ScenePath(name);
+      const std::string file = content.DisplayName(path);
+      SceneFile::Build(scene, SceneFile::Read(path, file), file);
+    };
+  });
+}
+
+namespace {
+
+// A scene that never becomes live: what a check builds into, so nothing wakes up.
+struct ScratchScene {
+  ScratchScene() : scene("check", -1, clock) { scene.BeginBuilding(); }
+  Clock clock;
+  Scene scene;
+};
+
+}  // namespace
+
+int CheckContent(const fs::path& contentRoot, std::ostream& out) {
+  const ContentFolder content(contentRoot);
+  try {
+    if (!fs::is_directory(contentRoot)) {
+      out << contentRoot.string() << ": no such content folder\n";
+      return 1;
+    }
+    AssetLibrary::Load(content);
+    size_t prefabs = 0;
+    for (const fs::path& path : content.PrefabFiles()) {
+      const Prefab* prefab = Assets::Find<Prefab>(path.stem().string());
+      ScratchScene scratch;
+      prefab->Build(scratch.scene);
+      ++prefabs;
+    }
+    const std::vector<std::string> buildList = content.ReadBuildList();
+    for (size_t i = 0; i < buildList.size(); ++i) {
+      if (!fs::exists(content.ScenePath(buildList[i]))) {
+        LoadContext(content.DisplayName(content.BuildFile()))
+            .Fail(JsonPath("/scenes", i),
+                  "no scene file " + content.DisplayName(content.ScenePath(buildList[i])));
+      }
+    }
+    const std::set<std::string> listed(buildList.begin(), buildList.end());
+    size_t scenes = 0;
+    size_t unlisted = 0;
+    for (const fs::path& path : content.SceneFiles()) {
+      const std::string file = content.DisplayName(path);
+      ScratchScene scratch;
+      SceneFile::Build(scratch.scene, SceneFile::Read(path, file), file);
+      ++scenes;
+      if (listed.count(path.stem().string()) == 0) ++unlisted;
+    }
+    out << "content is valid: " << scenes << " scenes (" << unlisted << " not in the build list), "
+        << prefabs << " prefabs, " << Assets::Names<Texture>().size() << " textures, "
+        << Assets::Names<Mesh>().size() << " meshes, " << Assets::Names<Material>().size()
+        << " materials\n";
+    return 0;
+  } catch (const SceneError& error) {
+    out << error.what() << "\n";
+  } catch (const std::exception& error) {
+    out << contentRoot.string() << ": " << error.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace engine
