@@ -145,13 +145,13 @@ void ObjectReader::ReadComponent(GameObject& object, const json& data, const std
     context_.Fail(JsonPath(at, "type"), "expected a type name, got " + DescribeJson(*typeName));
   }
   const std::string& name = typeName->get_ref<const std::string&>();
+  if (name == TypeOf<Transform>().name) {
+    context_.Fail(JsonPath(at, "type"),
+                  "every object has its Transform: set position, rotation and scale on the object");
+  }
   const TypeInfo* type = TypeRegistry::Find(name);
   if (type == nullptr) {
     context_.Fail(JsonPath(at, "type"), "unknown component type \"" + name + "\"");
-  }
-  if (type == &TypeOf<Transform>()) {
-    context_.Fail(JsonPath(at, "type"),
-                  "every object has its Transform: set position, rotation and scale on the object");
   }
   if (!type->create) {
     context_.Fail(JsonPath(at, "type"), name + " cannot be added from scene data");
