@@ -13,4 +13,8 @@ void Text::AppendDrawItems(std::vector<UiDrawItem>& items) const {
   items.push_back(std::move(item));
 }
 
+void Text::Reflect(TypeBuilder<Text>& builder) {
+  builder.Op("SetText", &Text::SetText);
+}
+
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <utility>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
@@ -12,7 +11,7 @@ namespace engine {
 class Text final : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void SetText(std::string text) { text_ = std::move(text); }
+  void SetText(const std::string& text) { text_ = text; }
   int fontSize() const { return fontSize_; }
   // Sizes below 1 are raised to 1: a text the player cannot see is an authoring slip.
   void SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
@@ -20,6 +19,8 @@ class Text final : public Graphic {
   void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
 
   void AppendDrawItems(std::vector<UiDrawItem>& items) const override;
+
+  static void Reflect(TypeBuilder<Text>& builder);
 
  private:
   std::string text_;

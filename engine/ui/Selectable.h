@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/ColorBlock.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
+
+// A widget the player can use (button, slider, text field): an interactable flag, and a look
+// per state shown by tinting the target graphic (by default the graphic on the same object).
+// A non-interactable selectable still catches the pointer, so a greyed-out button swallows a
+// press instead of passing it to what lies beneath.
+class Selectable : public Behaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler,
+                   public ISelectHandler,
+                   public IDeselectHandler {
+ public:
+  bool interactable() const { return interactable_; }
+  // Switching it off drops the selection and shows the disabled look.
+  void SetInteractable(bool interactable);
+  // Interactable and active: whether presses do anything.
+  bool IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
+
+  const Ref<Graphic>& targetGraphic() const { return targetGraphic_; }
+  void SetTargetGraphic(Ref<Graphic> graphic);
+  const ColorBlock& colors() const { return colors_; }
+  void SetColors(const ColorBlock& colors);
+
+  SelectionState currentSelectionState() const;
+  // The tint of the current state.
+  Color LookColor() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void OnPointerDown(const PointerEventData& eventData) override;
+  void OnPointerUp(const PointerEventData& eventData) override;
+  void OnPointerEnter(const PointerEventData& eventData) override;
+  void OnPointerExit(const PointerEventData& eventData) override;
+  void OnSelect() override;
+  void OnDeselect() override;
+
+  static void Reflect(TypeBuilder<Selectable>& builder);
+
+ protected:
+  bool isPointerDown() const { return pointerDown_; }
+  // Re-tints the target graphic for the current state.
+  void ApplyLook();
+
+ private:
+  bool interactable_ = true;
+  Ref<Graphic> targetGraphic_;
+  ColorBlock colors_;
+  bool pointerInside_ = false;
+  bool pointerDown_ = false;
+  bool selected_ = false;
+};
+
+}  // namespace engine
