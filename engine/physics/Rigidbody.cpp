@@ -48,6 +48,10 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
   isKinematic_ = isKinematic;
   velocity_ = Vec3::Zero();
   angularVelocity_ = Vec3::Zero();
+  if (body_ != nullptr) {
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+  }
   if (world_ != nullptr) world_->RefreshBody(*this);
 }
 

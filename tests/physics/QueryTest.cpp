@@ -1,0 +1,91 @@
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+#include "engine/physics/Layers.h"
+
+namespace engine::testing {
+namespace {
+
+// Along +X from the origin: a trigger zone, a taxi on the traffic layer, then a wall.
+class QueryTest : public PhysicsFixture {
+ protected:
+  void SetUp() override {
+    PhysicsFixture::SetUp();
+    Box("Zone", {1, 0, 0}, {1, 4, 4}, /*trigger=*/true);
+    GameObject& taxi = Box("Taxi", {3, 0, 0}, {1, 1, 1});
+    taxi.SetLayer(Layers::NameToLayer("Traffic"));
+    taxi.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Box("Wall", {6, 0, 0}, {1, 4, 4});
+  }
+
+  static std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
+    std::vector<std::string> names;
+    for (const Collider* collider : colliders) names.push_back(collider->gameObject().Name());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+struct RayCase {
+  const char* name;
+  uint32_t mask;
+  QueryTriggers triggers;
+  float maxDistance;
+  const char* expected;  // nullptr: no hit
+  float distance;
+};
+
+class RaycastTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastTest, FindsTheClosestColliderOnTheChosenLayers) {
+  const RayCase& ray = GetParam();
+  RaycastHit hit;
+  const bool found =
+      world().Raycast({0, 0, 0}, {2, 0, 0}, ray.maxDistance, hit, ray.mask, ray.triggers);
+  if (ray.expected == nullptr) {
+    EXPECT_FALSE(found);
+    return;
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(hit.collider->gameObject().Name(), ray.expected);
+  EXPECT_NEAR(hit.distance, ray.distance, 1e-3f);
+  EXPECT_NEAR(hit.point.x, ray.distance, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+}
+
+const uint32_t kNoTraffic = Layers::kAll & ~Layers::Mask({"Traffic"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RaycastTest,
+    ::testing::Values(RayCase{"SolidsOnly", Layers::kAll, QueryTriggers::Ignore, 100, "Taxi", 2.5f},
+                      RayCase{"WithTriggers", Layers::kAll, QueryTriggers::Collide, 100, "Zone",
+                              0.5f},
+                      RayCase{"SkipTraffic", kNoTraffic, QueryTriggers::Ignore, 100, "Wall", 5.5f},
+                      RayCase{"OnlyTraffic", Layers::Mask({"Traffic"}), QueryTriggers::Collide, 100,
+                              "Taxi", 2.5f},
+                      RayCase{"TooShort", Layers::kAll, QueryTriggers::Ignore, 2.0f, nullptr, 0},
+                      RayCase{"NoLayers", 0u, QueryTriggers::Collide, 100, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, OverlapsReportEachColliderOnceByLayerAndTriggerChoice) {
+  EXPECT_EQ(Names(world().OverlapSphere({2, 0, 0}, 1.0f)), (std::vector<std::string>{"Taxi"}));
+  EXPECT_EQ(Names(world().OverlapSphere({2, 0, 0}, 1.0f, Layers::kAll, QueryTriggers::Collide)),
+            (std::vector<std::string>{"Taxi", "Zone"}));
+  EXPECT_EQ(Names(world().OverlapBox({4, 0, 0}, {2.2f, 0.5f, 0.5f})),
+            (std::vector<std::string>{"Taxi", "Wall"}));
+  EXPECT_EQ(Names(world().OverlapBox({4, 0, 0}, {2.2f, 0.5f, 0.5f}, Quat::Identity(), kNoTraffic)),
+            (std::vector<std::string>{"Wall"}));
+  EXPECT_TRUE(world().OverlapSphere({0, 10, 0}, 1.0f).empty());
+}
+
+TEST_F(QueryTest, DisabledOrDestroyedCollidersAreGoneFromQueriesAtOnce) {
+  RaycastHit hit;
+  scene().Find("Taxi")->GetComponent<BoxCollider>()->SetEnabled(false);
+  ASSERT_TRUE(world().Raycast({0, 0, 0}, Vec3::Right(), 100, hit));
+  EXPECT_EQ(hit.collider->gameObject().Name(), "Wall");
+  Destroy(*scene().Find("Wall"));
+  EXPECT_FALSE(world().Raycast({0, 0, 0}, Vec3::Right(), 100, hit));
+}
+
+}  // namespace
+}  // namespace engine::testing
