@@ -197,11 +197,11 @@ TEST_F(TriggerTest, TimeScaleZeroStepsNothing) {
 
 TEST_F(TriggerTest, SceneLoadBuildsANewWorldAndSendsNoExitsOnTheWay) {
   auto& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true).AddComponent<Listener>();
+  std::shared_ptr<Object> keepZone = zone.shared_from_this();  // outlives its scene
   Ball("Ball", {0, 0, 0});
   Steps(5);
   ASSERT_EQ(zone.Count("Enter"), 1);
   const int heardBefore = static_cast<int>(zone.heard.size());
-  PhysicsWorld* oldWorld = &world();
 
   engine_.Scenes().RegisterBuilder(
       "Town", [](Scene& town) { town.CreateObject("Post").AddComponent<BoxCollider>(); });
@@ -211,7 +211,6 @@ TEST_F(TriggerTest, SceneLoadBuildsANewWorldAndSendsNoExitsOnTheWay) {
   ASSERT_NE(newWorld, nullptr);
   EXPECT_EQ(newWorld->ColliderCount(), 1u);
   EXPECT_EQ(newWorld->BodyCount(), 0u);
-  (void)oldWorld;
 }
 
 }  // namespace
