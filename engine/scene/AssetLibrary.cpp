@@ -296,8 +296,9 @@ void AssetLibrary::LoadDocument(const json& document, const std::string& file) {
                });
   for (const auto& [name, mesh] : meshes) Assets::Add(name, mesh);
   for (const auto& [name, material] : materials) Assets::Add(name, material);
-  for (const auto& [section, loader] : Sections()) {
-    ForEachEntry(document, section.c_str(), context,
+  for (const auto& entry : Sections()) {
+    const SectionLoader& loader = entry.second;
+    ForEachEntry(document, entry.first.c_str(), context,
                  [&](const std::string& name, const json& recipe, const std::string& at) {
                    loader(name, recipe, context, at);
                  });

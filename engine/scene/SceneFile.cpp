@@ -16,8 +16,9 @@ namespace engine {
 nlohmann::json SceneFile::Parse(std::string_view text, const std::string& file) {
   try {
     return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::parse_error& error) {
-    // Drop the library's "[json.exception.parse_error.101] " tag: authors want the position.
+  } catch (const nlohmann::json::exception& error) {
+    // Syntax errors, and numbers too large for a double, which the library reports apart.
+    // Its "[json.exception.parse_error.101] " tag means nothing to an author: drop it.
     std::string message = error.what();
     if (const size_t tag = message.find("] ");
         message.rfind("[json.", 0) == 0 && tag != std::string::npos) {

@@ -31,6 +31,8 @@ const BrokenFile kBrokenFiles[] = {
     {"not JSON", R"({"objects": [)",
      "broken.json: not valid JSON: parse error at line 1, column 14: syntax error while parsing "
      "value - unexpected end of input; expected '[', '{', or a literal"},
+    {"number beyond a double", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+     "broken.json: not valid JSON: number overflow parsing '1e999'"},
     {"not an object list", "[]", R"(broken.json: expected {"objects": [...]}, got a list)"},
     {"unknown top-level key", R"({"objects": [], "lights": []})",
      R"(broken.json: /lights: unknown key "lights" (the file has "objects"))"},
