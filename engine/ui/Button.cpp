@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/Fields.h"
+
 namespace engine {
 
 void Button::OnPointerClick(const PointerEventData& eventData) {
@@ -9,6 +11,7 @@ void Button::OnPointerClick(const PointerEventData& eventData) {
 
 void Button::Reflect(TypeBuilder<Button>& builder) {
   builder.Inherit<Selectable>();
+  Field(builder, "onClick", &Button::onClick);
 }
 
 }  // namespace engine

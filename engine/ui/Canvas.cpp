@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/math/MathUtil.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 
@@ -50,6 +53,23 @@ const Canvas& Canvas::rootCanvas() const {
     if (const Canvas* canvas = object->GetComponent<Canvas>()) root = canvas;
   }
   return *root;
+}
+
+void Canvas::Awake() {
+  if (!(referenceResolution_.x >= 1.0f && referenceResolution_.y >= 1.0f)) {
+    Log::Error(Describe() + ": a reference resolution of " +
+               std::to_string(referenceResolution_.x) + " x " +
+               std::to_string(referenceResolution_.y) +
+               " cannot be scaled to a screen; using 1920 x 1080");
+    referenceResolution_ = Vec2{1920.0f, 1080.0f};
+  }
+  match_ = Clamp01(match_);
+}
+
+void Canvas::Reflect(TypeBuilder<Canvas>& builder) {
+  Field(builder, "referenceResolution", &Canvas::referenceResolution_);
+  Field(builder, "matchWidthOrHeight", &Canvas::match_);
+  Field(builder, "sortingOrder", &Canvas::sortingOrder_);
 }
 
 }  // namespace engine

@@ -33,6 +33,12 @@ class Canvas final : public Behaviour {
   Canvas& rootCanvas();
   const Canvas& rootCanvas() const;
 
+  // A reference resolution from scene data that no screen can be scaled to is reported and
+  // replaced by the default.
+  void Awake() override;
+
+  static void Reflect(TypeBuilder<Canvas>& builder);
+
  private:
   Vec2 referenceResolution_{1920.0f, 1080.0f};
   float match_ = 1.0f;

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ bool Graphic::BaseItem(UiDrawKind kind, UiDrawItem& item) const {
   item.color = drawColor();
   item.source = &gameObject();
   return true;
+}
+
+void Graphic::Reflect(TypeBuilder<Graphic>& builder) {
+  Field(builder, "color", &Graphic::color_);
+  Field(builder, "raycastTarget", &Graphic::raycastTarget_);
 }
 
 }  // namespace engine

@@ -28,6 +28,8 @@ class Graphic : public Behaviour, public UiDrawable {
 
   bool HitRect(Rect& screenRect) const override;
 
+  static void Reflect(TypeBuilder<Graphic>& builder);
+
  protected:
   // A draw item for this graphic's rectangle, or false when there is nothing to draw.
   bool BaseItem(UiDrawKind kind, UiDrawItem& item) const;

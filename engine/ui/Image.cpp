@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/scene/Fields.h"
+
 namespace engine {
 
 void Image::AppendDrawItems(std::vector<UiDrawItem>& items) const {
@@ -7,6 +9,11 @@ void Image::AppendDrawItems(std::vector<UiDrawItem>& items) const {
   if (!BaseItem(UiDrawKind::Image, item)) return;
   item.texture = texture_;
   items.push_back(std::move(item));
+}
+
+void Image::Reflect(TypeBuilder<Image>& builder) {
+  builder.Inherit<Graphic>();
+  Field(builder, "texture", &Image::texture_);
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ class Image final : public Graphic {
 
   void AppendDrawItems(std::vector<UiDrawItem>& items) const override;
 
+  static void Reflect(TypeBuilder<Image>& builder);
+
  private:
   Ref<Texture> texture_;
 };

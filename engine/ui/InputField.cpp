@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -124,6 +125,8 @@ void InputField::DeactivateInputField() {
 
 void InputField::OnEnable() {
   Selectable::OnEnable();
+  // Scene data sets the text directly: hold it to the field's rules like any other.
+  text_ = Filtered(text_);
   ShowText();
 }
 
@@ -200,6 +203,17 @@ void InputField::AppendDrawItems(std::vector<UiDrawItem>& items) const {
 
 void InputField::Reflect(TypeBuilder<InputField>& builder) {
   builder.Inherit<Selectable>();
+  Field(builder, "text", &InputField::text_);
+  Field(builder, "contentType", &InputField::contentType_,
+        EnumNames<ContentType>{{"Standard", ContentType::Standard},
+                               {"IntegerNumber", ContentType::IntegerNumber},
+                               {"DecimalNumber", ContentType::DecimalNumber},
+                               {"Alphanumeric", ContentType::Alphanumeric}});
+  Field(builder, "characterLimit", &InputField::characterLimit_);
+  Field(builder, "textComponent", &InputField::textComponent_);
+  Field(builder, "placeholder", &InputField::placeholder_);
+  Field(builder, "onValueChanged", &InputField::onValueChanged);
+  Field(builder, "onEndEdit", &InputField::onEndEdit);
   builder.Op("SetText", &InputField::SetText);
   builder.Op("ActivateInputField", &InputField::ActivateInputField);
   builder.Op("DeactivateInputField", &InputField::DeactivateInputField);

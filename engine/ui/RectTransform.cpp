@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -100,6 +101,14 @@ bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect
 
 bool RectTransform::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint) {
   return rect.ScreenRect().Contains(screenPoint);
+}
+
+void RectTransform::Reflect(TypeBuilder<RectTransform>& builder) {
+  Field(builder, "anchorMin", &RectTransform::anchorMin_);
+  Field(builder, "anchorMax", &RectTransform::anchorMax_);
+  Field(builder, "pivot", &RectTransform::pivot_);
+  Field(builder, "anchoredPosition", &RectTransform::anchoredPosition_);
+  Field(builder, "sizeDelta", &RectTransform::sizeDelta_);
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ class RectTransform final : public Component {
                                                  Vec2& localPoint);
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint);
 
+  static void Reflect(TypeBuilder<RectTransform>& builder);
+
  private:
   // The rectangle this one is laid out in, in canvas units.
   Rect ParentCanvasRect() const;

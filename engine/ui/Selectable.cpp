@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -24,8 +25,23 @@ void Selectable::SetTargetGraphic(Ref<Graphic> graphic) {
   ApplyLook();
 }
 
+Graphic* Selectable::targetGraphic() const {
+  if (targetGraphic_.IsEmpty()) return gameObject().GetComponent<Graphic>();
+  return targetGraphic_.TryGet();
+}
+
+ColorBlock Selectable::colors() const {
+  return ColorBlock{normalColor_,   highlightedColor_, pressedColor_,
+                    selectedColor_, disabledColor_,    colorMultiplier_};
+}
+
 void Selectable::SetColors(const ColorBlock& colors) {
-  colors_ = colors;
+  normalColor_ = colors.normalColor;
+  highlightedColor_ = colors.highlightedColor;
+  pressedColor_ = colors.pressedColor;
+  selectedColor_ = colors.selectedColor;
+  disabledColor_ = colors.disabledColor;
+  colorMultiplier_ = colors.colorMultiplier;
   ApplyLook();
 }
 
@@ -38,32 +54,28 @@ SelectionState Selectable::currentSelectionState() const {
 }
 
 Color Selectable::LookColor() const {
-  Color tint = colors_.normalColor;
+  Color tint = normalColor_;
   switch (currentSelectionState()) {
     case SelectionState::Normal:
       break;
     case SelectionState::Highlighted:
-      tint = colors_.highlightedColor;
+      tint = highlightedColor_;
       break;
     case SelectionState::Pressed:
-      tint = colors_.pressedColor;
+      tint = pressedColor_;
       break;
     case SelectionState::Selected:
-      tint = colors_.selectedColor;
+      tint = selectedColor_;
       break;
     case SelectionState::Disabled:
-      tint = colors_.disabledColor;
+      tint = disabledColor_;
       break;
   }
-  return tint * colors_.colorMultiplier;
+  return tint * colorMultiplier_;
 }
 
 void Selectable::ApplyLook() {
-  if (Graphic* graphic = targetGraphic_.TryGet()) graphic->SetTint(LookColor());
-}
-
-void Selectable::Awake() {
-  if (targetGraphic_.IsEmpty()) targetGraphic_ = Ref<Graphic>(gameObject().GetComponent<Graphic>());
+  if (Graphic* graphic = targetGraphic()) graphic->SetTint(LookColor());
 }
 
 void Selectable::OnEnable() {
@@ -74,7 +86,7 @@ void Selectable::OnDisable() {
   pointerInside_ = false;
   pointerDown_ = false;
   selected_ = false;
-  if (Graphic* graphic = targetGraphic_.TryGet()) graphic->SetTint(Color::White());
+  if (Graphic* graphic = targetGraphic()) graphic->SetTint(Color::White());
 }
 
 void Selectable::OnPointerDown(const PointerEventData& eventData) {
@@ -113,6 +125,14 @@ void Selectable::OnDeselect() {
 }
 
 void Selectable::Reflect(TypeBuilder<Selectable>& builder) {
+  Field(builder, "interactable", &Selectable::interactable_);
+  Field(builder, "targetGraphic", &Selectable::targetGraphic_);
+  Field(builder, "normalColor", &Selectable::normalColor_);
+  Field(builder, "highlightedColor", &Selectable::highlightedColor_);
+  Field(builder, "pressedColor", &Selectable::pressedColor_);
+  Field(builder, "selectedColor", &Selectable::selectedColor_);
+  Field(builder, "disabledColor", &Selectable::disabledColor_);
+  Field(builder, "colorMultiplier", &Selectable::colorMultiplier_);
   builder.Op("SetInteractable", &Selectable::SetInteractable);
 }
 

@@ -28,16 +28,16 @@ class Selectable : public Behaviour,
   // Interactable and active: whether presses do anything.
   bool IsInteractable() const { return interactable_ && IsActiveAndEnabled(); }
 
-  const Ref<Graphic>& targetGraphic() const { return targetGraphic_; }
+  // The graphic to tint; without one set, the graphic on the same object.
+  Graphic* targetGraphic() const;
   void SetTargetGraphic(Ref<Graphic> graphic);
-  const ColorBlock& colors() const { return colors_; }
+  ColorBlock colors() const;
   void SetColors(const ColorBlock& colors);
 
   SelectionState currentSelectionState() const;
   // The tint of the current state.
   Color LookColor() const;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -58,7 +58,13 @@ class Selectable : public Behaviour,
  private:
   bool interactable_ = true;
   Ref<Graphic> targetGraphic_;
-  ColorBlock colors_;
+  // The colour block member by member, so scene files can set each one.
+  Color normalColor_ = ColorBlock{}.normalColor;
+  Color highlightedColor_ = ColorBlock{}.highlightedColor;
+  Color pressedColor_ = ColorBlock{}.pressedColor;
+  Color selectedColor_ = ColorBlock{}.selectedColor;
+  Color disabledColor_ = ColorBlock{}.disabledColor;
+  float colorMultiplier_ = ColorBlock{}.colorMultiplier;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
   bool selected_ = false;

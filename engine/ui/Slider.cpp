@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 
@@ -112,6 +113,8 @@ void Slider::UpdateVisuals() {
 
 void Slider::OnEnable() {
   Selectable::OnEnable();
+  // Scene data sets the value and range directly: bring the value into range quietly.
+  value_ = ClampValue(value_);
   UpdateVisuals();
 }
 
@@ -220,6 +223,18 @@ void Slider::AppendDrawItems(std::vector<UiDrawItem>& items) const {
 
 void Slider::Reflect(TypeBuilder<Slider>& builder) {
   builder.Inherit<Selectable>();
+  Field(builder, "minValue", &Slider::minValue_);
+  Field(builder, "maxValue", &Slider::maxValue_);
+  Field(builder, "wholeNumbers", &Slider::wholeNumbers_);
+  Field(builder, "value", &Slider::value_);
+  Field(builder, "direction", &Slider::direction_,
+        EnumNames<Direction>{{"LeftToRight", Direction::LeftToRight},
+                             {"RightToLeft", Direction::RightToLeft},
+                             {"BottomToTop", Direction::BottomToTop},
+                             {"TopToBottom", Direction::TopToBottom}});
+  Field(builder, "fillRect", &Slider::fillRect_);
+  Field(builder, "handleRect", &Slider::handleRect_);
+  Field(builder, "onValueChanged", &Slider::onValueChanged);
   builder.Op("SetValue", &Slider::SetValue);
 }
 

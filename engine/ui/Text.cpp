@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
+#include "engine/scene/Fields.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -8,12 +11,25 @@ void Text::AppendDrawItems(std::vector<UiDrawItem>& items) const {
   UiDrawItem item;
   if (text_.empty() || !BaseItem(UiDrawKind::Text, item)) return;
   item.text = text_;
-  item.fontSize = static_cast<float>(fontSize_) * rectTransform()->scaleFactor();
+  item.fontSize = static_cast<float>(std::max(1, fontSize_)) * rectTransform()->scaleFactor();
   item.alignment = alignment_;
   items.push_back(std::move(item));
 }
 
 void Text::Reflect(TypeBuilder<Text>& builder) {
+  builder.Inherit<Graphic>();
+  Field(builder, "text", &Text::text_);
+  Field(builder, "fontSize", &Text::fontSize_);
+  Field(builder, "alignment", &Text::alignment_,
+        EnumNames<TextAnchor>{{"UpperLeft", TextAnchor::UpperLeft},
+                              {"UpperCenter", TextAnchor::UpperCenter},
+                              {"UpperRight", TextAnchor::UpperRight},
+                              {"MiddleLeft", TextAnchor::MiddleLeft},
+                              {"MiddleCenter", TextAnchor::MiddleCenter},
+                              {"MiddleRight", TextAnchor::MiddleRight},
+                              {"LowerLeft", TextAnchor::LowerLeft},
+                              {"LowerCenter", TextAnchor::LowerCenter},
+                              {"LowerRight", TextAnchor::LowerRight}});
   builder.Op("SetText", &Text::SetText);
 }
 
