@@ -123,10 +123,13 @@ std::shared_ptr<Mesh> MeshShapes::Sphere(float radius, int segments, int rings) 
       AddVertex(*mesh, normal * radius, normal, {u, 1.0f - v});
     }
   }
-  for (uint32_t j = 0; j < static_cast<uint32_t>(rings); ++j) {
+  // At the poles one corner of each quad collapses: keep only the triangle that has an area.
+  const uint32_t last = static_cast<uint32_t>(rings) - 1;
+  for (uint32_t j = 0; j <= last; ++j) {
     for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
       const uint32_t a = j * row + i;
-      AddQuad(*mesh, a, a + row, a + row + 1, a + 1);
+      if (j != last) mesh->indices.insert(mesh->indices.end(), {a, a + row, a + row + 1});
+      if (j != 0) mesh->indices.insert(mesh->indices.end(), {a, a + row + 1, a + 1});
     }
   }
   return mesh;

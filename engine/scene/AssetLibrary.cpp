@@ -1,5 +1,6 @@
 #include "engine/scene/AssetLibrary.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -211,8 +212,11 @@ std::shared_ptr<Mesh> ReadComposite(const Recipe& recipe) {
   return mesh;
 }
 
+// Textures by name: those of the file being read first, then those already registered.
+using TextureLookup = std::function<Ref<Texture>(const std::string& name)>;
+
 std::shared_ptr<Material> ReadMaterial(const json& data, LoadContext& context,
-                                       const std::string& at) {
+                                       const std::string& at, const TextureLookup& findTexture) {
   Recipe recipe(data, context, at);
   recipe.Only({"color", "emissionColor", "mainTexture", "floats", "keywords"});
   auto material = std::make_shared<Material>();
@@ -221,7 +225,7 @@ std::shared_ptr<Material> ReadMaterial(const json& data, LoadContext& context,
   if (recipe.Has("mainTexture")) {
     // Inside assets.json the key says it is a texture: the plain name is enough.
     const auto name = recipe.Require<std::string>("mainTexture");
-    Ref<Texture> texture = Assets::FindRef<Texture>(name);
+    Ref<Texture> texture = findTexture(name);
     if (texture.IsEmpty()) recipe.Fail("mainTexture", "no Texture named \"" + name + "\"");
     material->SetMainTexture(texture);
   }
@@ -276,7 +280,8 @@ void AssetLibrary::LoadDocument(const json& document, const std::string& file) {
                                      ")");
     }
   }
-  // Read everything first and register at the end, so a faulty file adds nothing.
+  // Read everything first and register at the end, so a faulty file adds nothing of its own
+  // (a further section's loader registers what it makes as it goes).
   std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures;
   std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> meshes;
   std::vector<std::pair<std::string, std::shared_ptr<Material>>> materials;
@@ -288,14 +293,16 @@ void AssetLibrary::LoadDocument(const json& document, const std::string& file) {
                [&](const std::string& name, const json& recipe, const std::string& at) {
                  meshes.emplace_back(name, ReadShape(recipe, context, at, {}));
                });
-  // Materials name textures: those of this file count before they are registered.
-  for (const auto& [name, texture] : textures) Assets::Add(name, texture);
+  const TextureLookup findTexture = [&textures](const std::string& name) {
+    for (const auto& [pending, texture] : textures) {
+      if (pending == name) return Ref<Texture>(texture);
+    }
+    return Assets::FindRef<Texture>(name);
+  };
   ForEachEntry(document, "materials", context,
                [&](const std::string& name, const json& recipe, const std::string& at) {
-                 materials.emplace_back(name, ReadMaterial(recipe, context, at));
+                 materials.emplace_back(name, ReadMaterial(recipe, context, at, findTexture));
                });
-  for (const auto& [name, mesh] : meshes) Assets::Add(name, mesh);
-  for (const auto& [name, material] : materials) Assets::Add(name, material);
   for (const auto& entry : Sections()) {
     const SectionLoader& loader = entry.second;
     ForEachEntry(document, entry.first.c_str(), context,
@@ -303,6 +310,9 @@ void AssetLibrary::LoadDocument(const json& document, const std::string& file) {
                    loader(name, recipe, context, at);
                  });
   }
+  for (const auto& [name, texture] : textures) Assets::Add(name, texture);
+  for (const auto& [name, mesh] : meshes) Assets::Add(name, mesh);
+  for (const auto& [name, material] : materials) Assets::Add(name, material);
   Loaded().count += textures.size() + meshes.size() + materials.size();
 }
 
