@@ -10,18 +10,14 @@ RectTransform* Graphic::rectTransform() const {
   return gameObject().GetComponent<RectTransform>();
 }
 
-bool Graphic::HitRect(Rect& screenRect) const {
-  const RectTransform* rect = rectTransform();
-  if (!raycastTarget_ || rect == nullptr || rect->canvas() == nullptr) return false;
-  screenRect = rect->ScreenRect();
-  return true;
+bool Graphic::Catches(const UiPlacement& placement, Vec2 screenPoint) const {
+  return raycastTarget_ && placement.hasRect && placement.screenRect.Contains(screenPoint);
 }
 
-bool Graphic::BaseItem(UiDrawKind kind, UiDrawItem& item) const {
-  const RectTransform* rect = rectTransform();
-  if (rect == nullptr) return false;
+bool Graphic::BaseItem(const UiPlacement& placement, UiDrawKind kind, UiDrawItem& item) const {
+  if (!placement.hasRect) return false;
   item.kind = kind;
-  item.rect = rect->ScreenRect();
+  item.rect = placement.screenRect;
   item.color = drawColor();
   item.source = &gameObject();
   return true;

@@ -26,13 +26,13 @@ class Graphic : public Behaviour, public UiDrawable {
   // The rectangle on the same object; nullptr when it has none (it then shows nothing).
   RectTransform* rectTransform() const;
 
-  bool HitRect(Rect& screenRect) const override;
+  bool Catches(const UiPlacement& placement, Vec2 screenPoint) const override;
 
   static void Reflect(TypeBuilder<Graphic>& builder);
 
  protected:
   // A draw item for this graphic's rectangle, or false when there is nothing to draw.
-  bool BaseItem(UiDrawKind kind, UiDrawItem& item) const;
+  bool BaseItem(const UiPlacement& placement, UiDrawKind kind, UiDrawItem& item) const;
 
  private:
   Color color_ = Color::White();

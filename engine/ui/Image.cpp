@@ -4,9 +4,9 @@
 
 namespace engine {
 
-void Image::AppendDrawItems(std::vector<UiDrawItem>& items) const {
+void Image::AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const {
   UiDrawItem item;
-  if (!BaseItem(UiDrawKind::Image, item)) return;
+  if (!BaseItem(placement, UiDrawKind::Image, item)) return;
   item.texture = texture_;
   items.push_back(std::move(item));
 }

@@ -14,7 +14,7 @@ class Image final : public Graphic {
   const Ref<Texture>& texture() const { return texture_; }
   void SetTexture(Ref<Texture> texture) { texture_ = std::move(texture); }
 
-  void AppendDrawItems(std::vector<UiDrawItem>& items) const override;
+  void AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const override;
 
   static void Reflect(TypeBuilder<Image>& builder);
 

@@ -184,7 +184,8 @@ void InputField::OnEditKey(Key key) {
   }
 }
 
-void InputField::AppendDrawItems(std::vector<UiDrawItem>& items) const {
+void InputField::AppendDrawItems(const UiPlacement& placement,
+                                 std::vector<UiDrawItem>& items) const {
   const Text* label = textComponent_.TryGet();
   if (!focused_ || label == nullptr || !label->IsActiveAndEnabled()) return;
   const RectTransform* rect = label->rectTransform();
@@ -195,7 +196,7 @@ void InputField::AppendDrawItems(std::vector<UiDrawItem>& items) const {
   caret.color = label->drawColor();
   caret.text = text_;
   caret.caretIndex = text_.size();
-  caret.fontSize = static_cast<float>(label->fontSize()) * rect->scaleFactor();
+  caret.fontSize = static_cast<float>(label->fontSize()) * placement.scaleFactor;
   caret.alignment = label->alignment();
   caret.source = &gameObject();
   items.push_back(std::move(caret));

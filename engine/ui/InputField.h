@@ -56,8 +56,11 @@ class InputField final : public Selectable,
   void OnTextTyped(const std::string& typed) override;
   void OnEditKey(Key key) override;
 
-  void AppendDrawItems(std::vector<UiDrawItem>& items) const override;
-  bool HitRect(Rect& /*screenRect*/) const override { return false; }
+  void AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const override;
+  // The field's own image catches the pointer; the caret does not.
+  bool Catches(const UiPlacement& /*placement*/, Vec2 /*screenPoint*/) const override {
+    return false;
+  }
 
   static void Reflect(TypeBuilder<InputField>& builder);
 

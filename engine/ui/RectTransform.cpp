@@ -43,7 +43,11 @@ Rect RectTransform::CanvasRect() const {
       ownCanvas != nullptr && ownCanvas->isRootCanvas()) {
     return ownCanvas->rect();
   }
-  const Rect box = AnchorBox(ParentCanvasRect(), anchorMin_, anchorMax_);
+  return LayOutIn(ParentCanvasRect());
+}
+
+Rect RectTransform::LayOutIn(const Rect& parentCanvasRect) const {
+  const Rect box = AnchorBox(parentCanvasRect, anchorMin_, anchorMax_);
   const Vec2 size = box.size() + sizeDelta_;
   const Vec2 reference = box.min() + Scale(box.size(), pivot_);
   const Vec2 pivotPoint = reference + anchoredPosition_;

@@ -39,6 +39,9 @@ class RectTransform final : public Component {
   Rect rect() const;
   // This rectangle in the canvas, from the screen's lower-left corner, in canvas units.
   Rect CanvasRect() const;
+  // This rectangle laid out in a parent rectangle given in canvas units (the layout walk hands
+  // each parent's rectangle down instead of climbing up from every child).
+  Rect LayOutIn(const Rect& parentCanvasRect) const;
   // This rectangle on the screen, in pixels.
   Rect ScreenRect() const;
   // The pivot relative to the parent's pivot, in canvas units (z is always 0). Setting it moves

@@ -172,17 +172,13 @@ void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
   eventData.useDragThreshold = false;
 }
 
-bool Slider::HitRect(Rect& screenRect) const {
-  const RectTransform* rect = gameObject().GetComponent<RectTransform>();
-  if (!DrawsItself() || rect == nullptr || rect->canvas() == nullptr) return false;
-  screenRect = rect->ScreenRect();
-  return true;
+bool Slider::Catches(const UiPlacement& placement, Vec2 screenPoint) const {
+  return DrawsItself() && placement.hasRect && placement.screenRect.Contains(screenPoint);
 }
 
-void Slider::AppendDrawItems(std::vector<UiDrawItem>& items) const {
-  const RectTransform* rect = gameObject().GetComponent<RectTransform>();
-  if (!DrawsItself() || rect == nullptr) return;
-  const Rect track = rect->ScreenRect();
+void Slider::AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const {
+  if (!DrawsItself() || !placement.hasRect) return;
+  const Rect track = placement.screenRect;
   const Color look = LookColor();
   const int axis = Axis();
   const float normalized = normalizedValue();

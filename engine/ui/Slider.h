@@ -52,8 +52,8 @@ class Slider final : public Selectable,
   void OnDrag(const PointerEventData& eventData) override;
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
 
-  void AppendDrawItems(std::vector<UiDrawItem>& items) const override;
-  bool HitRect(Rect& screenRect) const override;
+  void AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const override;
+  bool Catches(const UiPlacement& placement, Vec2 screenPoint) const override;
 
   static void Reflect(TypeBuilder<Slider>& builder);
 

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "engine/scene/Fields.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-void Text::AppendDrawItems(std::vector<UiDrawItem>& items) const {
+void Text::AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const {
   UiDrawItem item;
-  if (text_.empty() || !BaseItem(UiDrawKind::Text, item)) return;
+  if (text_.empty() || !BaseItem(placement, UiDrawKind::Text, item)) return;
   item.text = text_;
-  item.fontSize = static_cast<float>(std::max(1, fontSize_)) * rectTransform()->scaleFactor();
+  item.fontSize = static_cast<float>(std::max(1, fontSize_)) * placement.scaleFactor;
   item.alignment = alignment_;
   items.push_back(std::move(item));
 }

@@ -18,7 +18,7 @@ class Text final : public Graphic {
   TextAnchor alignment() const { return alignment_; }
   void SetAlignment(TextAnchor alignment) { alignment_ = alignment; }
 
-  void AppendDrawItems(std::vector<UiDrawItem>& items) const override;
+  void AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawItem>& items) const override;
 
   static void Reflect(TypeBuilder<Text>& builder);
 

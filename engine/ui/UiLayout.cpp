@@ -4,29 +4,47 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawable.h"
 
 namespace engine {
 
 namespace {
 
+// Walks one object and its subtree, laying each rectangle out in its parent's on the way down.
+// An object without a RectTransform of its own passes its parent's rectangle on.
 template <class Visit>
-void WalkObject(const GameObject& object, Visit& visit) {
+void WalkObject(const GameObject& object, const Rect& parentRect, float scale, Visit& visit) {
   if (!object.activeInHierarchy()) return;
+  const RectTransform* rect = object.GetComponent<RectTransform>();
+  const Rect own = rect != nullptr ? rect->LayOutIn(parentRect) : parentRect;
+  const UiPlacement placement{rect != nullptr, own.Scaled(scale), scale};
   for (const auto& component : object.Components()) {
     if (!component->IsActiveAndEnabled()) continue;
     if (const auto* drawable = dynamic_cast<const UiDrawable*>(component.get())) {
-      visit(object, *drawable);
+      visit(object, placement, *drawable);
     }
   }
-  for (const auto& child : object.Children()) WalkObject(*child, visit);
+  for (const auto& child : object.Children()) WalkObject(*child, own, scale, visit);
 }
 
 // Visits every active drawable on every active root canvas in drawing order.
 template <class Visit>
 void Walk(const Scene& scene, Visit visit) {
   for (const Canvas* canvas : UiLayout::RootCanvases(scene)) {
-    WalkObject(canvas->gameObject(), visit);
+    const GameObject& root = canvas->gameObject();
+    const float scale = canvas->scaleFactor();
+    // A root canvas covers the screen whatever its own rectangle says.
+    const Rect whole = canvas->rect();
+    const UiPlacement placement{root.GetComponent<RectTransform>() != nullptr, whole.Scaled(scale),
+                                scale};
+    for (const auto& component : root.Components()) {
+      if (!component->IsActiveAndEnabled()) continue;
+      if (const auto* drawable = dynamic_cast<const UiDrawable*>(component.get())) {
+        visit(root, placement, *drawable);
+      }
+    }
+    for (const auto& child : root.Children()) WalkObject(*child, whole, scale, visit);
   }
 }
 
@@ -45,24 +63,25 @@ std::vector<Canvas*> UiLayout::RootCanvases(const Scene& scene) {
 
 std::vector<UiDrawItem> UiLayout::CollectDrawList(const Scene& scene) {
   std::vector<UiDrawItem> items;
-  Walk(scene, [&items](const GameObject&, const UiDrawable& drawable) {
-    const size_t first = items.size();
-    drawable.AppendDrawItems(items);
-    // Fully transparent parts cost the window layer a draw and show nothing; they still catch
-    // the pointer (invisible click areas are common).
-    items.erase(std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
-                               [](const UiDrawItem& item) { return item.color.a <= 0.0f; }),
-                items.end());
-  });
+  Walk(scene,
+       [&items](const GameObject&, const UiPlacement& placement, const UiDrawable& drawable) {
+         const size_t first = items.size();
+         drawable.AppendDrawItems(placement, items);
+         // Fully transparent parts cost the window layer a draw and show nothing; they still catch
+         // the pointer (invisible click areas are common).
+         items.erase(std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
+                                    [](const UiDrawItem& item) { return item.color.a <= 0.0f; }),
+                     items.end());
+       });
   return items;
 }
 
 GameObject* UiLayout::Raycast(const Scene& scene, Vec2 screenPoint) {
   const GameObject* hit = nullptr;
-  Walk(scene, [&](const GameObject& object, const UiDrawable& drawable) {
-    Rect rect;
-    if (drawable.HitRect(rect) && rect.Contains(screenPoint)) hit = &object;
-  });
+  Walk(scene,
+       [&](const GameObject& object, const UiPlacement& placement, const UiDrawable& drawable) {
+         if (drawable.Catches(placement, screenPoint)) hit = &object;
+       });
   return const_cast<GameObject*>(hit);
 }
 
