@@ -12,7 +12,8 @@ namespace ads {
 // changes, as an advert is not part of any scene, and the card counts down in real time.
 class AdsSystem final : public engine::EngineSystem {
  public:
-  explicit AdsSystem(engine::Engine& engine) : engine_(engine) {}
+  explicit AdsSystem(engine::Engine& engine)
+      : engine_(engine), view_([this] { CloseInterstitial(); }) {}
 
   // Adds the ads system to `engine`, or returns the one already there.
   static AdsSystem& Install(engine::Engine& engine);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +24,7 @@ const engine::Color kPanelColor{0.08f, 0.22f, 0.42f, 0.92f};
 const engine::Color kCardColor{0.04f, 0.10f, 0.20f, 0.97f};
 const engine::Color kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kAccentColor{1.0f, 0.80f, 0.20f, 1.0f};
+constexpr Vec2 kCloseSize{120.0f, 120.0f};
 
 // Where a slot's panel hangs: its corner (or edge middle) of the screen.
 Vec2 AnchorOf(Slot slot) {
@@ -124,6 +126,11 @@ void HouseAdsView::Build(engine::Scene& scene) {
   auto& footer = AddRect(card, "Countdown", {0.0f, 0.1f}, {1.0f, 0.25f}, {0.5f, 0.5f}, {0.0f, 0.0f},
                          {0.0f, 0.0f});
   countdown_ = AddText(footer, "Text", 32, engine::TextAnchor::MiddleCenter, kTextColor);
+  auto& close = AddRect(card, "Close", {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f},
+                        {-2.0f * kMargin, -2.0f * kMargin}, kCloseSize);
+  close.AddComponent<engine::Image>().SetColor(kPanelColor);
+  close.AddComponent<engine::Button>().onClick.AddListener(onClose_);
+  AddText(close, "Text", 64, engine::TextAnchor::MiddleCenter, kAccentColor).SetText("X");
   card.SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -21,6 +22,9 @@ class HouseAdsView {
   // Above every canvas the game's scenes use.
   static constexpr int kSortingOrder = 1000;
 
+  // `onClose` runs when the player presses the tip card's close button.
+  explicit HouseAdsView(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+
   // Brings the panels of `scene` in line with `state`.
   void Sync(engine::Scene& scene, const AdsState& state);
 
@@ -34,6 +38,7 @@ class HouseAdsView {
   void Build(engine::Scene& scene);
   static bool AnythingShown(const AdsState& state);
 
+  std::function<void()> onClose_;
   engine::Ref<engine::GameObject> root_;
   std::array<Panel, kAllSlots.size()> banners_;
   Panel card_;

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDriver.h"
 #include "packages/ads/AdsDisabled.h"
 #include "packages/ads/AdsManager.h"
 #include "packages/ads/AdsSystem.h"
@@ -204,9 +205,15 @@ TEST_F(AdsManagerTest, TheTipCardStaysAboveASceneChangeAndClosesItselfInRealTime
 TEST_F(AdsManagerTest, ThePlayerCanCloseTheTipCard) {
   ASSERT_TRUE(engine_.Scenes().LoadNow("MainMenu"));
   Ads().ShowInterstitial();
+  Ads().ShowBannerTopLeft();
   Frames(2);
-  ads::AdsSystem::Find()->CloseInterstitial();
+  engine::UiDriver player(engine_);
+  // A touch elsewhere on the card does not close it.
+  player.Click({960.0f, 540.0f});
+  EXPECT_TRUE(Shown("Interstitial"));
+  player.ClickObject(*engine_.ActiveScene()->Find("HouseAds/Interstitial/Close"));
   EXPECT_FALSE(Shown("Interstitial"));
+  EXPECT_TRUE(Shown("TopLeft"));
   Load("GamePlay");
   EXPECT_FALSE(Shown("Interstitial"));
 }
