@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/lib/CommandLine.h"
+#include "app/lib/WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
+#include "engine/render/RenderDemoScene.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,8 +27,10 @@ int main(int argc, char** argv) {
                                             : std::filesystem::path(options->dataDir);
   engine::Engine engine(engine::SqlitePrefs::Open(dataDir / "prefs.sqlite"));
   engine.Scenes().RegisterBuilder("Empty", [](engine::Scene&) {});
+  engine::RegisterRenderDemoScenes(engine.Scenes());
   engine.Scenes().SetBuildList({"Empty"});
   engine.Scenes().LoadNow(options->scene.empty() ? "Empty" : options->scene);
+  if (!options->headless) return app::RunWindowed(engine, *options);
 
   std::puts("drivetown: the engine runs headless; the game's scenes are not built yet.");
   const int frames = options->frames < 0 ? 60 : options->frames;

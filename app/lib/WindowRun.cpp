@@ -1,0 +1,125 @@
+#include "app/lib/WindowRun.h"
+
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/FrameTimeStats.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/PngFile.h"
+#include "engine/platform/SdlEventPump.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// DRIVETOWN_VSYNC=0 lets frames run as fast as they can (frame-time measurements).
+bool VsyncWanted() {
+  const char* value = std::getenv("DRIVETOWN_VSYNC");
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
+void PublishScreen(engine::SdlWindow& window, engine::GlRenderer& renderer) {
+  const int width = window.DrawableWidth();
+  const int height = window.DrawableHeight();
+  if (width <= 0 || height <= 0) return;  // minimised
+  renderer.SetSize(width, height);
+  engine::Screen::SetResolution(width, height);
+  engine::Screen::SetDpi(window.Dpi());
+}
+
+void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderSystem& render,
+                     const engine::GlRenderer& renderer) {
+  const engine::RenderStats& last = render.LastFrame();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("drivetown: frame times (first frame left out): %s\n", frames.Summary().c_str());
+  std::printf(
+      "drivetown: last frame: %d draw calls (%d shadow, %d interface), %zu triangles, "
+      "%zu static batches, %zu moving renderers, %zu culled\n",
+      last.drawCalls, last.shadowDrawCalls, last.interfaceDrawCalls, last.triangles,
+      last.staticBatches, last.instances, last.culled);
+  std::printf(
+      "drivetown: %dx%d pixels, %d samples per pixel, %s; peak memory %.1f MiB, GPU "
+      "buffers and textures %.1f MiB\n",
+      renderer.Width(), renderer.Height(), renderer.samplesInUse(),
+      reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+      static_cast<double>(usage.ru_maxrss) / 1024.0,
+      static_cast<double>(renderer.GpuBytes()) / (1024.0 * 1024.0));
+}
+
+int RunLoop(engine::Engine& engine, const Options& options) {
+  engine::WindowOptions windowOptions;
+  windowOptions.vsync = VsyncWanted();
+  engine::SdlWindow window(windowOptions);
+  engine::RenderSystem& render = engine::RenderSystem::Of(engine);
+  auto owned = std::make_unique<engine::GlRenderer>();
+  engine::GlRenderer& renderer = *owned;
+  render.SetBackend(std::move(owned));
+  // Whatever happens below, the renderer goes before the window takes its context with it.
+  struct Detach {
+    engine::RenderSystem& render;
+    ~Detach() { render.SetBackend(nullptr); }
+  } detach{render};
+  PublishScreen(window, renderer);
+  engine::SdlEventPump events(window);
+
+  engine::FrameTimeStats frameTimes;
+  int drawn = 0;
+  Clock::time_point last = Clock::now();
+  while (options.frames < 0 || drawn < options.frames) {
+    const engine::SdlEventPump::Result result = events.Poll();
+    if (result.quit) break;
+    if (result.resized) PublishScreen(window, renderer);
+    const Clock::time_point now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (drawn > 1) frameTimes.Add(elapsed);
+    // Without focus the game stands still (its clocks do not advance) but keeps drawing.
+    engine.Frame(events.focused() ? elapsed : 0.0);
+    window.Swap();
+    ++drawn;
+    if (!events.focused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    try {
+      engine::PngFile::Write(*renderer.CaptureLastFrame(), options.screenshot);
+      std::printf("drivetown: wrote %s\n", options.screenshot.c_str());
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "drivetown: %s\n", error.what());
+      status = 1;
+    }
+  }
+  if (options.fps) PrintStatistics(frameTimes, render, renderer);
+  return status;
+}
+
+}  // namespace
+
+int RunWindowed(engine::Engine& engine, const Options& options) {
+  try {
+    return RunLoop(engine, options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "drivetown: %s\n", error.what());
+    return 1;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/lib/CommandLine.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Plays the engine's active scene in a window on the real clock: opens a 1280 x 720 resizable,
+// high-DPI window (F11 or Alt+Enter toggles fullscreen), draws with OpenGL, plays sound on the
+// audio device and feeds mouse, touch, keyboard and gamepad input. Runs until the window is
+// closed or `--frames` frames have been drawn, then writes `--screenshot` and prints the
+// `--fps` statistics. Without a display, SDL_VIDEODRIVER=offscreen draws the same pictures.
+// Returns the process exit code; failures are printed with what went wrong.
+int RunWindowed(engine::Engine& engine, const Options& options);
+
+}  // namespace app

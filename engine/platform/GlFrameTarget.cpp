@@ -1,0 +1,135 @@
+#include "engine/platform/GlFrameTarget.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+void CheckComplete(const char* what) {
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    throw std::runtime_error(std::string(what) + " framebuffer is incomplete (status " +
+                             std::to_string(status) + ")");
+  }
+}
+
+}  // namespace
+
+GlFrameTarget::GlFrameTarget() {
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+}
+
+GlFrameTarget::~GlFrameTarget() {
+  Release();
+}
+
+void GlFrameTarget::Release() {
+  glDeleteFramebuffers(1, &resolved_);
+  glDeleteRenderbuffers(1, &resolvedColor_);
+  glDeleteRenderbuffers(1, &resolvedDepth_);
+  glDeleteFramebuffers(1, &multisampled_);
+  glDeleteRenderbuffers(1, &multisampledColor_);
+  glDeleteRenderbuffers(1, &multisampledDepth_);
+  resolved_ = resolvedColor_ = resolvedDepth_ = 0;
+  multisampled_ = multisampledColor_ = multisampledDepth_ = 0;
+}
+
+void GlFrameTarget::Prepare(int width, int height, int samples) {
+  if (samples > maxSamples_) {
+    if (!warned_) {
+      Log::Warning("Renderer: " + std::to_string(samples) +
+                   " samples per pixel asked for, the driver offers at most " +
+                   std::to_string(maxSamples_) + "; using " + std::to_string(maxSamples_));
+      warned_ = true;
+    }
+    samples = maxSamples_;
+  }
+  if (samples < 2) samples = 0;
+  if (width == width_ && height == height_ && samples == samples_) return;
+  Release();
+  width_ = width;
+  height_ = height;
+  samples_ = samples;
+
+  glGenFramebuffers(1, &resolved_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
+  glGenRenderbuffers(1, &resolvedColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_);
+  glGenRenderbuffers(1, &resolvedDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolvedDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolvedDepth_);
+  CheckComplete("resolve");
+
+  if (samples_ > 0) {
+    glGenFramebuffers(1, &multisampled_);
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_);
+    glGenRenderbuffers(1, &multisampledColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              multisampledColor_);
+    glGenRenderbuffers(1, &multisampledDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              multisampledDepth_);
+    CheckComplete("multisampled");
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+}
+
+void GlFrameTarget::BindScene() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_ : resolved_);
+  glViewport(0, 0, width_, height_);
+}
+
+void GlFrameTarget::Resolve() const {
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
+  glViewport(0, 0, width_, height_);
+}
+
+void GlFrameTarget::Present(GLuint window, int windowWidth, int windowHeight) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, window);
+}
+
+std::shared_ptr<Texture> GlFrameTarget::Read() const {
+  auto image = std::make_shared<Texture>(width_, height_);
+  if (width_ <= 0 || height_ <= 0) return image;
+  GLint previous = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<Color32> rows(static_cast<size_t>(width_) * height_);
+  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
+  // The framebuffer's first row is the bottom of the screen.
+  auto& pixels = image->MutablePixels();
+  const size_t stride = static_cast<size_t>(width_);
+  for (int y = 0; y < height_; ++y) {
+    std::copy_n(rows.begin() + static_cast<ptrdiff_t>((height_ - 1 - y) * stride), stride,
+                pixels.begin() + static_cast<ptrdiff_t>(y * stride));
+  }
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/platform/GlRenderer.h"
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
+#include "engine/assets/Texture.h"
+#include "engine/platform/GlInterfaceRenderer.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/StaticBatcher.h"
+
+namespace engine {
+
+namespace {
+
+// Uploaded geometry not drawn for this many frames is released.
+constexpr uint64_t kIdleFrames = 300;
+
+}  // namespace
+
+GlRenderer::GlRenderer(GlDialect dialect)
+    : lit_(dialect, GlShaderSources::LitVertex(), GlShaderSources::LitFragment()),
+      depth_(dialect, GlShaderSources::DepthVertex(), GlShaderSources::DepthFragment()),
+      interface_(std::make_unique<GlInterfaceRenderer>(dialect)) {
+  u_ = LitUniforms{lit_.Uniform("u_viewProjection"), lit_.Uniform("u_lightViewProjection"),
+                   lit_.Uniform("u_color"),          lit_.Uniform("u_mainTex"),
+                   lit_.Uniform("u_metallic"),       lit_.Uniform("u_smoothness"),
+                   lit_.Uniform("u_emission"),       lit_.Uniform("u_sunTravel"),
+                   lit_.Uniform("u_sunColor"),       lit_.Uniform("u_ambient"),
+                   lit_.Uniform("u_cameraPosition"), lit_.Uniform("u_shadowMap"),
+                   lit_.Uniform("u_shadowMode"),     lit_.Uniform("u_shadowStrength"),
+                   lit_.Uniform("u_shadowTexel"),    lit_.Uniform("u_fog"),
+                   lit_.Uniform("u_fogColor"),       lit_.Uniform("u_fogRange")};
+  depthLightViewProjection_ = depth_.Uniform("u_lightViewProjection");
+  glGenBuffers(1, &instanceBuffer_);
+}
+
+GlRenderer::~GlRenderer() {
+  batches_.clear();
+  meshes_.clear();
+  glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void GlRenderer::SetSize(int width, int height) {
+  if (width > 0 && height > 0) {
+    width_ = width;
+    height_ = height;
+  }
+}
+
+size_t GlRenderer::GpuBytes() const {
+  size_t bytes = textures_.bytes();
+  for (const auto& [serial, cached] : batches_) bytes += cached.geometry->bytes();
+  for (const auto& [mesh, cached] : meshes_) bytes += cached.geometry->bytes();
+  return bytes;
+}
+
+void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) {
+  ++frame_;
+  target_.Prepare(width_, height_, plan.samples);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  if (plan.hasCamera && plan.shadow.enabled) DrawShadowMap(plan);
+
+  target_.BindScene();
+  glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (plan.hasCamera) DrawScene(plan);
+
+  target_.Resolve();
+  stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
+  target_.Present(0, width_, height_);
+  if (frame_ % 60 == 0) Sweep();
+}
+
+void GlRenderer::DrawShadowMap(const FramePlan& plan) {
+  shadowMap_.BeginDrawing(plan.shadow.mapSize, plan.shadow.soft);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Pushing depth away a little along the slope keeps lit faces clear of their own shadow.
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.Use();
+  glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
+  for (const StaticBatch* batch : plan.shadowBatches) {
+    const GlGeometry& geometry = BatchGeometry(*batch);
+    geometry.Bind(0);
+    glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+  }
+  for (const InstancedDraw& draw : plan.shadowInstanced) {
+    const GlGeometry& geometry = MeshGeometry(*draw.mesh);
+    geometry.Bind(UploadInstances(draw.models));
+    glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(draw.models.size()));
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawScene(const FramePlan& plan) {
+  lit_.Use();
+  const Matrix4 viewProjection = plan.projection * plan.view;
+  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
+  const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+  glUniform3f(u_.sunTravel, plan.sunDirection.x, plan.sunDirection.y, plan.sunDirection.z);
+  glUniform3f(u_.sunColor, sun.r, sun.g, sun.b);
+  glUniform3f(u_.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
+  glUniform3f(u_.cameraPosition, plan.cameraPosition.x, plan.cameraPosition.y,
+              plan.cameraPosition.z);
+  glUniform1i(u_.fog, plan.fog ? 1 : 0);
+  glUniform3f(u_.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
+  glUniform2f(u_.fogRange, plan.fogStart, plan.fogEnd);
+  glUniform1i(u_.mainTex, 0);
+  glUniform1i(u_.shadowMap, 1);
+  const int shadowMode = plan.shadow.enabled ? (plan.shadow.soft ? 2 : 1) : 0;
+  glUniform1i(u_.shadowMode, shadowMode);
+  glUniform1f(u_.shadowStrength, plan.shadow.strength);
+  glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(plan.shadow.mapSize));
+  glActiveTexture(GL_TEXTURE1);
+  // With shadows off the sampler still needs a depth texture bound to stay valid.
+  if (shadowMode == 0 && shadowMap_.texture() == 0) shadowMap_.BeginDrawing(16, false);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  target_.BindScene();
+
+  for (const StaticBatch* batch : plan.batches) {
+    BindMaterial(*batch->material, plan.textureLimit);
+    const GlGeometry& geometry = BatchGeometry(*batch);
+    geometry.Bind(0);
+    glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+  }
+  for (const InstancedDraw& draw : plan.instanced) {
+    BindMaterial(*draw.material, plan.textureLimit);
+    const GlGeometry& geometry = MeshGeometry(*draw.mesh);
+    geometry.Bind(UploadInstances(draw.models));
+    glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(draw.models.size()));
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::BindMaterial(const Material& material, int textureLimit) {
+  const Color c = material.color();
+  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
+  glUniform1f(u_.metallic, Clamp01(material.GetFloat("_Metallic")));
+  glUniform1f(u_.smoothness, Clamp01(material.GetFloat("_Glossiness")));
+  const Color e =
+      material.IsKeywordEnabled("_EMISSION") ? material.emissionColor() : Color::Black();
+  glUniform3f(u_.emission, e.r, e.g, e.b);
+  glBindTexture(GL_TEXTURE_2D,
+                textures_.Get(material.mainTexture().TryGet(), textureLimit, frame_));
+}
+
+const GlGeometry& GlRenderer::BatchGeometry(const StaticBatch& batch) {
+  CachedGeometry& cached = batches_[batch.serial];
+  if (!cached.geometry) {
+    cached.geometry = std::make_unique<GlGeometry>(batch.vertices, batch.indices);
+  }
+  cached.lastUsed = frame_;
+  return *cached.geometry;
+}
+
+const GlGeometry& GlRenderer::MeshGeometry(const Mesh& mesh) {
+  CachedGeometry& cached = meshes_[&mesh];
+  // A new mesh at a freed mesh's address, or a mesh whose vertices were replaced.
+  const bool stale = !cached.geometry || cached.owner.lock().get() != &mesh ||
+                     cached.vertexCount != mesh.positions.size() ||
+                     static_cast<size_t>(cached.geometry->indexCount()) != mesh.indices.size();
+  if (stale) {
+    cached.geometry = std::make_unique<GlGeometry>(GlGeometry::Interleave(mesh), mesh.indices);
+    cached.owner = const_cast<Mesh&>(mesh).weak_from_this();
+    cached.vertexCount = mesh.positions.size();
+  }
+  cached.lastUsed = frame_;
+  return *cached.geometry;
+}
+
+GLuint GlRenderer::UploadInstances(const std::vector<Matrix4>& models) {
+  instanceScratch_.resize(models.size() * GlGeometry::kInstanceFloats);
+  float* out = instanceScratch_.data();
+  for (const Matrix4& model : models) {
+    std::copy(model.m, model.m + 16, out);
+    const Matrix4 normal = model.Inverse().Transposed();
+    for (int col = 0; col < 3; ++col) {
+      for (int row = 0; row < 3; ++row) out[16 + col * 3 + row] = normal.At(row, col);
+    }
+    out += GlGeometry::kInstanceFloats;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  // A fresh store each time lets the driver keep drawing from the old one meanwhile.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceScratch_.size() * sizeof(float)),
+               instanceScratch_.data(), GL_STREAM_DRAW);
+  return instanceBuffer_;
+}
+
+std::shared_ptr<Texture> GlRenderer::CaptureLastFrame() {
+  return target_.Read();
+}
+
+void GlRenderer::SceneUnloading(Scene&) {
+  batches_.clear();
+}
+
+void GlRenderer::Sweep() {
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    it = frame_ - it->second.lastUsed > kIdleFrames ? batches_.erase(it) : std::next(it);
+  }
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    const bool gone = it->second.owner.expired();
+    it = gone || frame_ - it->second.lastUsed > kIdleFrames ? meshes_.erase(it) : std::next(it);
+  }
+  textures_.Sweep(frame_);
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/GlFrameTarget.h"
+#include "engine/platform/GlGeometry.h"
+#include "engine/platform/GlProgram.h"
+#include "engine/platform/GlShadowMap.h"
+#include "engine/platform/GlTextureCache.h"
+#include "engine/render/FramePlan.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class GlInterfaceRenderer;
+class Material;
+class Mesh;
+class Object;
+
+// Draws planned frames with OpenGL 3.3 core (or ES 3.0) in the current context: the sun's
+// shadow map, the lit scene into a (multisampled) framebuffer, the interface over it, and the
+// result into the window's framebuffer.
+class GlRenderer : public RenderBackend {
+ public:
+  // Needs a current context. Throws std::runtime_error if a shader does not build.
+  explicit GlRenderer(GlDialect dialect = GlDialect::Desktop);
+  ~GlRenderer() override;
+
+  // The window's drawable size in pixels; frames are drawn at this size.
+  void SetSize(int width, int height);
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  void DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) override;
+  std::shared_ptr<Texture> CaptureLastFrame() override;
+  void SceneUnloading(Scene& scene) override;
+
+  // Samples per pixel in use after the driver's limit.
+  int samplesInUse() const { return target_.samples(); }
+  // Bytes of GPU memory held for meshes, batches and textures.
+  size_t GpuBytes() const;
+
+ private:
+  struct LitUniforms {
+    GLint viewProjection, lightViewProjection, color, mainTex, metallic, smoothness, emission,
+        sunTravel, sunColor, ambient, cameraPosition, shadowMap, shadowMode, shadowStrength,
+        shadowTexel, fog, fogColor, fogRange;
+  };
+  struct CachedGeometry {
+    std::unique_ptr<GlGeometry> geometry;
+    std::weak_ptr<Object> owner;  // the mesh; empty for batches
+    size_t vertexCount = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  void DrawShadowMap(const FramePlan& plan);
+  void DrawScene(const FramePlan& plan);
+  void BindMaterial(const Material& material, int textureLimit);
+  const GlGeometry& BatchGeometry(const StaticBatch& batch);
+  const GlGeometry& MeshGeometry(const Mesh& mesh);
+  // Uploads the instances' matrices and returns the buffer holding them.
+  GLuint UploadInstances(const std::vector<Matrix4>& models);
+  void Sweep();
+
+  int width_ = 1280;
+  int height_ = 720;
+  uint64_t frame_ = 0;
+  GlProgram lit_;
+  GlProgram depth_;
+  LitUniforms u_{};
+  GLint depthLightViewProjection_ = -1;
+  GlFrameTarget target_;
+  GlShadowMap shadowMap_;
+  GlTextureCache textures_;
+  std::unordered_map<uint64_t, CachedGeometry> batches_;
+  std::unordered_map<const Mesh*, CachedGeometry> meshes_;
+  GLuint instanceBuffer_ = 0;
+  std::vector<float> instanceScratch_;
+  std::unique_ptr<GlInterfaceRenderer> interface_;
+};
+
+}  // namespace engine

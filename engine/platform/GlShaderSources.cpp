@@ -1,0 +1,177 @@
+#include "engine/platform/GlShaderSources.h"
+
+namespace engine {
+
+std::string GlShaderSources::Header(GlDialect dialect) {
+  if (dialect == GlDialect::Desktop) return "#version 330 core\n";
+  return "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+         "precision highp sampler2DShadow;\n";
+}
+
+// Vertex attributes shared by the lit and depth programs. Per-instance model and normal
+// matrices come in as attributes; static batches are already in world space and get identity
+// matrices as constant attribute values.
+#define DRIVETOWN_MESH_INPUTS                  \
+  "layout(location = 0) in vec3 a_position;\n" \
+  "layout(location = 1) in vec3 a_normal;\n"   \
+  "layout(location = 2) in vec2 a_uv;\n"       \
+  "layout(location = 3) in vec4 a_model0;\n"   \
+  "layout(location = 4) in vec4 a_model1;\n"   \
+  "layout(location = 5) in vec4 a_model2;\n"   \
+  "layout(location = 6) in vec4 a_model3;\n"   \
+  "layout(location = 7) in vec3 a_normal0;\n"  \
+  "layout(location = 8) in vec3 a_normal1;\n"  \
+  "layout(location = 9) in vec3 a_normal2;\n"
+
+const char* GlShaderSources::LitVertex() {
+  return DRIVETOWN_MESH_INPUTS
+      R"(
+uniform mat4 u_viewProjection;
+uniform mat4 u_lightViewProjection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadow;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+  // Images keep row 0 at the top; texture coordinates count v up from the bottom.
+  v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+  v_shadow = u_lightViewProjection * world;
+  gl_Position = u_viewProjection * world;
+}
+)";
+}
+
+const char* GlShaderSources::LitFragment() {
+  return R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadow;
+out vec4 o_color;
+uniform vec4 u_color;
+uniform sampler2D u_mainTex;
+uniform float u_metallic;
+uniform float u_smoothness;
+uniform vec3 u_emission;
+uniform vec3 u_sunTravel;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform sampler2DShadow u_shadowMap;
+// 0 no shadows, 1 hard (one tap), 2 soft (3 x 3 filtered taps).
+uniform int u_shadowMode;
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform int u_fog;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+
+float SunVisibility(vec3 normal, vec3 toSun) {
+  if (u_shadowMode == 0) return 1.0;
+  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Surfaces at a grazing angle to the sun need more bias to keep clear of their own shadow.
+  float slope = 1.0 - clamp(dot(normal, toSun), 0.0, 1.0);
+  p.z -= u_shadowTexel * (1.0 + 2.0 * slope);
+  float lit;
+  if (u_shadowMode == 1) {
+    lit = texture(u_shadowMap, p);
+  } else {
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y) {
+      for (int x = -1; x <= 1; ++x) {
+        lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
+      }
+    }
+    lit /= 9.0;
+  }
+  return mix(1.0, lit, u_shadowStrength);
+}
+
+void main() {
+  vec4 texel = texture(u_mainTex, v_uv);
+  vec3 albedo = u_color.rgb * texel.rgb;
+  vec3 normal = normalize(v_normal);
+  vec3 toSun = -u_sunTravel;
+  vec3 toEye = normalize(u_cameraPosition - v_world);
+  if (dot(normal, toEye) < 0.0) normal = -normal;
+
+  // Blinn-Phong with a metalness workflow: metals tint their highlight and lose their diffuse
+  // colour, smoother surfaces get tighter and brighter highlights.
+  vec3 diffuseColor = albedo * (1.0 - u_metallic);
+  vec3 specularColor = mix(vec3(0.04), albedo, u_metallic);
+  float shininess = exp2(10.0 * u_smoothness + 1.0);
+  float lambert = max(dot(normal, toSun), 0.0);
+  vec3 halfway = normalize(toSun + toEye);
+  float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (shininess + 8.0) / 25.0;
+  float visible = lambert > 0.0 ? SunVisibility(normal, toSun) : 0.0;
+  vec3 color = u_ambient * (diffuseColor + specularColor * 0.5)
+             + (diffuseColor + specularColor * highlight * u_smoothness) * u_sunColor * lambert * visible
+             + u_emission;
+  if (u_fog != 0) {
+    float distance = length(v_world - u_cameraPosition);
+    float clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+    color = mix(u_fogColor, color, clear);
+  }
+  o_color = vec4(color, u_color.a * texel.a);
+}
+)";
+}
+
+const char* GlShaderSources::DepthVertex() {
+  return DRIVETOWN_MESH_INPUTS
+      R"(
+uniform mat4 u_lightViewProjection;
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  gl_Position = u_lightViewProjection * (model * vec4(a_position, 1.0));
+}
+)";
+}
+
+const char* GlShaderSources::DepthFragment() {
+  return R"(
+void main() {}
+)";
+}
+
+const char* GlShaderSources::UiVertex() {
+  return R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  // Interface pixels count from the lower-left corner, as clip space does.
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::UiFragment() {
+  return R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_texture;
+// 0: the texture's colour, 1: the font atlas, whose red channel is coverage.
+uniform int u_mode;
+void main() {
+  vec4 texel = texture(u_texture, v_uv);
+  if (u_mode == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+  o_color = v_color * texel;
+}
+)";
+}
+
+#undef DRIVETOWN_MESH_INPUTS
+
+}  // namespace engine

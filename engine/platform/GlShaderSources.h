@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The shader programs the renderer uses. Their bodies are plain GLSL ES 3.0 that desktop GLSL
+// 3.30 also accepts; only the first lines differ, so phones can use the same code later.
+enum class GlDialect { Desktop, Embedded };
+
+class GlShaderSources {
+ public:
+  static std::string Header(GlDialect dialect);
+  // Lit surfaces: sun, ambient, metalness and smoothness, emission, shadow map, fog.
+  static const char* LitVertex();
+  static const char* LitFragment();
+  // Depth only, into the shadow map.
+  static const char* DepthVertex();
+  static const char* DepthFragment();
+  // The interface: screen-space rectangles, images and glyphs from the font atlas.
+  static const char* UiVertex();
+  static const char* UiFragment();
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vec3.h"
+#include "engine/render/QualitySettings.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+struct StaticBatch;
+
+// Renderers of one mesh and material that move on their own: one instanced draw call.
+struct InstancedDraw {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  std::vector<Matrix4> models;
+};
+
+struct ShadowPlan {
+  bool enabled = false;
+  bool soft = false;
+  int mapSize = 1024;
+  float strength = 1.0f;
+  Matrix4 lightViewProjection = Matrix4::Identity();
+};
+
+// Everything one frame draws, worked out from the scene before any drawing API is touched, so
+// the choices (what is culled, what is batched, how many draw calls) are testable headless.
+struct FramePlan {
+  bool hasCamera = false;
+  int width = 0;
+  int height = 0;
+  Matrix4 view = Matrix4::Identity();
+  Matrix4 projection = Matrix4::Identity();
+  Vec3 cameraPosition;
+  Color clearColor = Color::Black();
+
+  bool hasSun = false;
+  Vec3 sunDirection = Vec3::Down();  // the way the light travels
+  Color sunColor = Color::Black();   // colour times intensity
+  Color ambient = Color::Black();
+
+  bool fog = false;
+  Color fogColor;
+  float fogStart = 0.0f;
+  float fogEnd = 1.0f;
+
+  int textureLimit = 0;
+  int samples = 0;
+  ShadowPlan shadow;
+
+  std::vector<const StaticBatch*> batches;
+  std::vector<InstancedDraw> instanced;
+  std::vector<const StaticBatch*> shadowBatches;
+  std::vector<InstancedDraw> shadowInstanced;
+
+  int DrawCalls() const { return static_cast<int>(batches.size() + instanced.size()); }
+  int ShadowDrawCalls() const {
+    return static_cast<int>(shadowBatches.size() + shadowInstanced.size());
+  }
+};
+
+}  // namespace engine

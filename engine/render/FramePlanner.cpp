@@ -1,0 +1,154 @@
+#include "engine/render/FramePlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/StaticBatcher.h"
+
+namespace engine {
+
+FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
+                             const QualityState& quality, int width, int height,
+                             RenderStats& stats) {
+  stats = RenderStats{};
+  FramePlan plan;
+  plan.width = width;
+  plan.height = height;
+  plan.textureLimit = quality.masterTextureLimit;
+  plan.samples = quality.antiAliasing;
+  plan.ambient = settings.ambientLight;
+  plan.fog = settings.fog;
+  plan.fogColor = settings.fogColor;
+  plan.fogStart = settings.fogStartDistance;
+  plan.fogEnd = std::max(settings.fogEndDistance, settings.fogStartDistance + 0.01f);
+
+  Camera* camera = world.MainCamera();
+  world.Batcher().Update(world.Renderers());
+  if (camera == nullptr) return plan;
+
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+  plan.hasCamera = true;
+  plan.view = camera->ViewMatrix();
+  plan.projection = camera->ProjectionMatrix(aspect);
+  plan.cameraPosition = camera->transform().position();
+  plan.clearColor = plan.fog ? plan.fogColor : camera->backgroundColor();
+
+  if (Light* sun = world.Sun()) {
+    plan.hasSun = true;
+    plan.sunDirection = sun->Direction();
+    plan.sunColor = sun->color() * sun->intensity();
+    plan.sunColor.a = 1.0f;
+    const bool wanted = sun->shadows() != LightShadows::None;
+    if (wanted && quality.shadows != ShadowQuality::Disable && sun->shadowStrength() > 0.0f) {
+      plan.shadow.enabled = true;
+      plan.shadow.soft =
+          sun->shadows() == LightShadows::Soft && quality.shadows == ShadowQuality::All;
+      plan.shadow.mapSize = QualitySettings::ShadowMapSize(quality.shadowResolution);
+      plan.shadow.strength = sun->shadowStrength();
+      PlanShadow(plan, *camera, quality, aspect);
+    }
+  }
+
+  const Frustum view = Frustum::FromMatrix(plan.projection * plan.view);
+  const Frustum shadowVolume = Frustum::FromMatrix(plan.shadow.lightViewProjection);
+
+  for (const auto& batch : world.Batcher().Batches()) {
+    if (view.Intersects(batch->bounds)) {
+      plan.batches.push_back(batch.get());
+      stats.triangles += batch->indices.size() / 3;
+    } else {
+      ++stats.culled;
+    }
+    if (plan.shadow.enabled && batch->castShadows && shadowVolume.Intersects(batch->bounds)) {
+      plan.shadowBatches.push_back(batch.get());
+    }
+  }
+
+  // Moving renderers gather by mesh and material, in the order each pair first appears.
+  std::map<std::pair<const Mesh*, const Material*>, size_t> viewSlots;
+  std::map<std::pair<const Mesh*, const Material*>, size_t> shadowSlots;
+  auto addTo = [](std::vector<InstancedDraw>& draws,
+                  std::map<std::pair<const Mesh*, const Material*>, size_t>& slots,
+                  const Mesh* mesh, const Material* material, const Matrix4& model) {
+    auto [slot, added] = slots.emplace(std::make_pair(mesh, material), draws.size());
+    if (added) draws.push_back(InstancedDraw{mesh, material, {}});
+    draws[slot->second].models.push_back(model);
+  };
+  for (const MeshRenderer* renderer : world.Renderers()) {
+    if (renderer->isStatic()) continue;
+    const Mesh* mesh = renderer->mesh().TryGet();
+    const Material* material = renderer->sharedMaterial().TryGet();
+    if (mesh == nullptr || material == nullptr || mesh->indices.empty()) continue;
+    const Matrix4 model = renderer->transform().LocalToWorld();
+    const Bounds bounds = Bounds::Transformed(mesh->BoundsMin(), mesh->BoundsMax(), model);
+    if (view.Intersects(bounds)) {
+      addTo(plan.instanced, viewSlots, mesh, material, model);
+      stats.triangles += mesh->TriangleCount();
+      ++stats.instances;
+    } else {
+      ++stats.culled;
+    }
+    if (plan.shadow.enabled && renderer->castShadows() && shadowVolume.Intersects(bounds)) {
+      addTo(plan.shadowInstanced, shadowSlots, mesh, material, model);
+    }
+  }
+
+  stats.staticBatches = plan.batches.size();
+  stats.drawCalls = plan.DrawCalls();
+  stats.shadowDrawCalls = plan.ShadowDrawCalls();
+  return plan;
+}
+
+void FramePlanner::PlanShadow(FramePlan& plan, const Camera& camera, const QualityState& quality,
+                              float aspect) {
+  // The shadow map covers the smallest sphere around the near part of the view, up to the
+  // shadow distance: a sphere keeps the map's size steady as the camera turns, so edges don't
+  // swim. Its centre lies on the view axis where near and far corners are equally distant
+  // (never beyond the far end).
+  const float nearDistance = camera.nearClipPlane();
+  const float farDistance = std::min(camera.farClipPlane(), quality.shadowDistance);
+  const float tanHalf = std::tan(camera.fieldOfView() * 0.5f * kDeg2Rad);
+  const float spread = tanHalf * tanHalf * (1.0f + aspect * aspect);
+  const float middle = std::min(farDistance, (nearDistance + farDistance) * (1.0f + spread) * 0.5f);
+  auto cornerDistance = [&](float depth) {
+    const float along = depth - middle;
+    return std::sqrt(depth * depth * spread + along * along);
+  };
+  const float radius = std::max(cornerDistance(nearDistance), cornerDistance(farDistance));
+  const Transform& eye = camera.transform();
+  Vec3 center = eye.position() + eye.Forward() * middle;
+
+  const Vec3 direction = plan.sunDirection.Normalized();
+  const Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
+  // Snap the centre to whole shadow-map texels across the light, so a moving camera does not
+  // make shadow edges crawl.
+  const Quat lightRotation = Quat::LookRotation(direction, up);
+  const Vec3 right = lightRotation * Vec3::Right();
+  const Vec3 lightUp = lightRotation * Vec3::Up();
+  const float texel = 2.0f * radius / static_cast<float>(plan.shadow.mapSize);
+  const float alongRight = std::floor(Vec3::Dot(center, right) / texel) * texel;
+  const float alongUp = std::floor(Vec3::Dot(center, lightUp) / texel) * texel;
+  const float alongLight = Vec3::Dot(center, direction);
+  center = right * alongRight + lightUp * alongUp + direction * alongLight;
+
+  // Casters up to this far towards the sun still throw shadows into the covered sphere.
+  const float reach = radius + 120.0f;
+  const Matrix4 lightView = Matrix4::LookAt(center - direction * reach, center, up);
+  const Matrix4 lightProjection =
+      Matrix4::Orthographic(-radius, radius, -radius, radius, 0.0f, reach + radius);
+  plan.shadow.lightViewProjection = lightProjection * lightView;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>&) {}
+
+void MeshRenderer::SetMesh(Ref<Mesh> mesh) {
+  mesh_ = std::move(mesh);
+  Changed();
+}
+
+void MeshRenderer::SetSharedMaterial(Ref<Material> material) {
+  material_ = std::move(material);
+  Changed();
+}
+
+void MeshRenderer::SetCastShadows(bool cast) {
+  castShadows_ = cast;
+  Changed();
+}
+
+void MeshRenderer::SetStatic(bool isStatic) {
+  isStatic_ = isStatic;
+  Changed();
+}
+
+void MeshRenderer::OnEnable() {
+  scene().Service<RenderWorld>().Add(*this);
+}
+
+void MeshRenderer::OnDisable() {
+  if (auto* world = scene().FindService<RenderWorld>()) world->Remove(*this);
+}
+
+void MeshRenderer::Changed() {
+  ++version_;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/render/StaticBatcher.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/assets/Material.h"
+#include "engine/assets/Mesh.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+bool StaticBatcher::Member::operator==(const Member& other) const {
+  return renderer == other.renderer && mesh == other.mesh && version == other.version &&
+         std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
+}
+
+void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
+  std::map<Key, std::vector<Member>> wanted;
+  for (const MeshRenderer* renderer : renderers) {
+    if (!renderer->isStatic()) continue;
+    const Mesh* mesh = renderer->mesh().TryGet();
+    const Material* material = renderer->sharedMaterial().TryGet();
+    if (mesh == nullptr || material == nullptr || mesh->indices.empty()) continue;
+    const Matrix4 matrix = renderer->transform().LocalToWorld();
+    // The object's origin picks the cell: cheap, and an object never straddles two batches.
+    const Key key{material, renderer->castShadows(),
+                  static_cast<int>(std::floor(matrix.At(0, 3) / cellSize_)),
+                  static_cast<int>(std::floor(matrix.At(2, 3) / cellSize_))};
+    wanted[key].push_back(Member{renderer, mesh, renderer->Version(), matrix});
+  }
+
+  rebuilt_ = 0;
+  std::map<Key, Group> next;
+  for (auto& [key, members] : wanted) {
+    Group group;
+    auto old = groups_.find(key);
+    if (old != groups_.end() && old->second.members == members) {
+      group.batch = old->second.batch;
+    } else {
+      group.batch = Build(key, members);
+      ++rebuilt_;
+    }
+    group.members = std::move(members);
+    next.emplace(key, std::move(group));
+  }
+  groups_ = std::move(next);
+
+  batches_.clear();
+  batches_.reserve(groups_.size());
+  for (const auto& [key, group] : groups_) batches_.push_back(group.batch);
+}
+
+std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
+                                                  const std::vector<Member>& members) {
+  auto batch = std::make_shared<StaticBatch>();
+  batch->material = std::get<0>(key);
+  batch->castShadows = std::get<1>(key);
+  batch->serial = nextSerial_++;
+  batch->rendererCount = members.size();
+  size_t vertexCount = 0;
+  size_t indexCount = 0;
+  for (const Member& member : members) {
+    vertexCount += member.mesh->positions.size();
+    indexCount += member.mesh->indices.size();
+  }
+  batch->vertices.reserve(vertexCount);
+  batch->indices.reserve(indexCount);
+
+  bool first = true;
+  for (const Member& member : members) {
+    const Mesh& mesh = *member.mesh;
+    // Normals follow the inverse transpose, so stretched boxes still light correctly.
+    const Matrix4 normalMatrix = member.matrix.Inverse().Transposed();
+    const uint32_t base = static_cast<uint32_t>(batch->vertices.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+      const Vec3 p = member.matrix.MultiplyPoint3x4(mesh.positions[i]);
+      const Vec3 n = i < mesh.normals.size()
+                         ? normalMatrix.MultiplyVector(mesh.normals[i]).Normalized()
+                         : Vec3::Up();
+      const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+      batch->vertices.push_back(BatchVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}});
+    }
+    // A triangle naming a vertex the mesh lacks is left out rather than drawn wrong.
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+      const size_t count = mesh.positions.size();
+      if (a >= count || b >= count || c >= count) continue;
+      batch->indices.insert(batch->indices.end(), {base + a, base + b, base + c});
+    }
+    const Bounds bounds = Bounds::Transformed(mesh.BoundsMin(), mesh.BoundsMax(), member.matrix);
+    if (first) {
+      batch->bounds = bounds;
+      first = false;
+    } else {
+      batch->bounds.Encapsulate(bounds);
+    }
+  }
+  return batch;
+}
+
+}  // namespace engine

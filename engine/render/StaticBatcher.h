@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "engine/math/Matrix4.h"
+#include "engine/render/Bounds.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class MeshRenderer;
+
+// One vertex of merged static geometry, already in world space.
+struct BatchVertex {
+  float position[3];
+  float normal[3];
+  float uv[2];
+};
+
+// Static geometry of one material (and shadow flag) within one square cell of the ground,
+// merged into a single buffer: one draw call for all of it.
+struct StaticBatch {
+  const Material* material = nullptr;
+  bool castShadows = true;
+  Bounds bounds;
+  std::vector<BatchVertex> vertices;
+  std::vector<uint32_t> indices;
+  // Unique per build, so a drawing backend knows when to upload it again.
+  uint64_t serial = 0;
+  size_t rendererCount = 0;
+};
+
+// Keeps the static batches of a scene in step with its static renderers. Every frame it checks
+// each static renderer's place, mesh, material and flags against what it merged last time and
+// rebuilds only the cells where something changed.
+class StaticBatcher {
+ public:
+  // Edge of the square cells static geometry is grouped in, in metres: small enough that the
+  // view distance culls most of a town, large enough to keep the draw calls few.
+  static constexpr float kDefaultCellSize = 96.0f;
+
+  void SetCellSize(float metres) { cellSize_ = metres > 0.0f ? metres : kDefaultCellSize; }
+  float cellSize() const { return cellSize_; }
+
+  // Brings the batches up to date with these renderers (only the static ones count).
+  void Update(const std::vector<MeshRenderer*>& renderers);
+
+  const std::vector<std::shared_ptr<StaticBatch>>& Batches() const { return batches_; }
+  // How many batches the last Update had to rebuild.
+  size_t RebuiltLastUpdate() const { return rebuilt_; }
+
+ private:
+  struct Member {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    uint64_t version;
+    Matrix4 matrix;
+    bool operator==(const Member& other) const;
+  };
+  using Key = std::tuple<const Material*, bool, int, int>;
+  struct Group {
+    std::vector<Member> members;
+    std::shared_ptr<StaticBatch> batch;
+  };
+
+  std::shared_ptr<StaticBatch> Build(const Key& key, const std::vector<Member>& members);
+
+  float cellSize_ = kDefaultCellSize;
+  std::map<Key, Group> groups_;
+  std::vector<std::shared_ptr<StaticBatch>> batches_;
+  size_t rebuilt_ = 0;
+  uint64_t nextSerial_ = 1;
+};
+
+}  // namespace engine
