@@ -9,9 +9,12 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/ui/UiLayout.h"
 #include "packages/ads/AdsDisabled.h"
 #include "packages/ads/AdsManager.h"
 #include "packages/ads/AdsSystem.h"
@@ -216,6 +219,25 @@ TEST_F(AdsManagerTest, ThePlayerCanCloseTheTipCard) {
   EXPECT_TRUE(Shown("TopLeft"));
   Load("GamePlay");
   EXPECT_FALSE(Shown("Interstitial"));
+}
+
+TEST_F(AdsManagerTest, TheTipCardCoversTheGamesInterface) {
+  ASSERT_TRUE(engine_.Scenes().LoadNow("MainMenu"));
+  // A game canvas sorted high with a full-screen widget.
+  auto& menu = engine_.ActiveScene()->CreateObject("Canvas");
+  menu.AddComponent<engine::Canvas>().SetSortingOrder(100);
+  auto& panel = engine_.ActiveScene()->CreateObject("Panel", &menu);
+  panel.AddComponent<engine::RectTransform>().SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  panel.GetComponent<engine::RectTransform>()->SetSizeDelta({0.0f, 0.0f});
+  panel.AddComponent<engine::Image>();
+  const engine::Vec2 middle{960.0f, 540.0f};
+  ASSERT_EQ(engine::UiLayout::Raycast(*engine_.ActiveScene(), middle), &panel);
+
+  Ads().ShowInterstitial();
+  EXPECT_EQ(engine::UiLayout::RootCanvases(*engine_.ActiveScene()).back()->gameObject().Name(),
+            "HouseAds");
+  EXPECT_EQ(engine::UiLayout::Raycast(*engine_.ActiveScene(), middle),
+            engine_.ActiveScene()->Find("HouseAds/Interstitial"));
 }
 
 TEST_F(AdsManagerTest, FindFollowsTheLiveComponentAcrossScenes) {

@@ -9,8 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "packages/loading/SceneLoader.h"
 
 namespace {
@@ -93,6 +96,21 @@ TEST_F(SceneLoaderTest, ProgressClimbsToFullThenTheNewSceneReplacesTheOld) {
   EXPECT_EQ(ActiveName(), "MainMenu");
   EXPECT_NE(engine_.ActiveScene()->Find("Menu"), nullptr);
   EXPECT_EQ(Screen(), nullptr);
+}
+
+TEST_F(SceneLoaderTest, TheScreenCoversTheGamesInterface) {
+  auto& splash = engine_.ActiveScene()->CreateObject("Canvas");
+  splash.AddComponent<engine::Canvas>().SetSortingOrder(100);
+  auto& button = engine_.ActiveScene()->CreateObject("Skip", &splash);
+  button.AddComponent<engine::RectTransform>().SetSizeDelta({400.0f, 400.0f});
+  button.AddComponent<engine::Image>();
+  const engine::Vec2 middle{960.0f, 540.0f};
+  ASSERT_EQ(engine::UiLayout::Raycast(*engine_.ActiveScene(), middle), &button);
+
+  loader_->LoadScene("MainMenu");
+  EXPECT_EQ(engine::UiLayout::RootCanvases(*engine_.ActiveScene()).back()->gameObject().Name(),
+            "LoadingScreen");
+  EXPECT_NE(engine::UiLayout::Raycast(*engine_.ActiveScene(), middle), &button);
 }
 
 TEST_F(SceneLoaderTest, TheBarTakesAboutItsFillTimeAtAnyTimeScale) {
