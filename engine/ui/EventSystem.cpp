@@ -116,7 +116,14 @@ EventSystem::Pointer& EventSystem::PointerFor(int pointerId) {
 }
 
 void EventSystem::InputPhase(Scene& scene) {
-  for (const InputEvent& event : input_.EventsThisFrame()) {
+  const std::vector<InputEvent> events = input_.EventsThisFrame();
+  if (events.empty()) return;
+  // Gathered once a frame: the scan covers the whole scene, not just the interface.
+  std::vector<Ref<Component>> guiHandlers;
+  for (Component* component : scene.FindComponents<Component>()) {
+    if (dynamic_cast<IGuiEventHandler*>(component) != nullptr) guiHandlers.emplace_back(component);
+  }
+  for (const InputEvent& event : events) {
     // A handler may have loaded another scene; its events stop with it.
     if (Engine::Current().ActiveScene() != &scene) return;
     switch (event.kind) {
@@ -136,7 +143,7 @@ void EventSystem::InputPhase(Scene& scene) {
       case InputEvent::Kind::KeyUp:
         break;
     }
-    SendGui(scene, event);
+    SendGui(guiHandlers, event);
   }
 }
 
@@ -287,7 +294,7 @@ void EventSystem::Typing(const InputEvent& event) {
   }
 }
 
-void EventSystem::SendGui(Scene& scene, const InputEvent& event) {
+void EventSystem::SendGui(const std::vector<Ref<Component>>& handlers, const InputEvent& event) {
   GuiEvent gui;
   gui.mousePosition = event.position;
   switch (event.kind) {
@@ -306,11 +313,7 @@ void EventSystem::SendGui(Scene& scene, const InputEvent& event) {
       if (!GuiPointer(event, gui)) return;
       break;
   }
-  // Gathered first: a handler may switch others on or off, or destroy them.
-  std::vector<Ref<Component>> handlers;
-  for (Component* component : scene.FindComponents<Component>()) {
-    if (dynamic_cast<IGuiEventHandler*>(component) != nullptr) handlers.emplace_back(component);
-  }
+  // A handler may have switched others off or destroyed them since they were gathered.
   for (const Ref<Component>& ref : handlers) {
     Component* component = ref.TryGet();
     if (component == nullptr || !component->IsActiveAndEnabled()) continue;

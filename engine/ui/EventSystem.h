@@ -60,7 +60,8 @@ class EventSystem final : public EngineSystem {
   void Drag(PointerEventData& data);
   void UpdateEnter(PointerEventData& data, GameObject* now);
   void Typing(const InputEvent& event);
-  void SendGui(Scene& scene, const InputEvent& event);
+  // Sends the raw event to the given IGuiEventHandler components that are still live.
+  void SendGui(const std::vector<Ref<Component>>& handlers, const InputEvent& event);
   // The raw event a pointer event makes, or false when it makes none (a second finger).
   bool GuiPointer(const InputEvent& event, GuiEvent& gui);
   Pointer& PointerFor(int pointerId);

@@ -102,6 +102,16 @@ TEST_F(ButtonClicks, ATapBetweenTwoFramesStillClicksOnce) {
   EXPECT_EQ(menu_->started, (std::vector<int>{3})) << "events are played in one frame only";
 }
 
+TEST_F(ButtonClicks, APressDoesNotOutliveItsScene) {
+  driver_.Press({150, 120});
+  FreshScene();
+  Build();
+  driver_.Release({150, 120});
+  EXPECT_TRUE(menu_->started.empty()) << "the new scene's button saw no press";
+  driver_.Click({150, 120});
+  EXPECT_EQ(menu_->started, (std::vector<int>{3}));
+}
+
 TEST_F(ButtonClicks, ARightClickIsNoClick) {
   driver_.Click({150, 120}, kMouseRight);
   EXPECT_TRUE(menu_->started.empty());

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/GuiEvent.h"
@@ -98,6 +99,15 @@ TEST_F(PointerEvents, ADragHandledAboveAButtonCancelsItsClick) {
                              "Area.end"}));
   EXPECT_EQ(button.GetComponent<Button>()->currentSelectionState(), SelectionState::Selected)
       << "the press was released when the drag took over";
+}
+
+TEST_F(PointerEvents, ADenserScreenNeedsTheSameTravelInInches) {
+  Screen::SetDpi(192.0f);  // the threshold doubles to 20 pixels
+  driver_.Drag({220, 220}, {235, 220}, 1);
+  EXPECT_EQ(Take(), (Journal{"Area.down", "Area.up", "Area.click"}));
+  driver_.Drag({220, 220}, {245, 220}, 1);
+  EXPECT_EQ(Take(),
+            (Journal{"Area.down", "Area.begin", "Area.drag", "Area.up", "Area.click", "Area.end"}));
 }
 
 TEST_F(PointerEvents, FingersAreTrackedApart) {
