@@ -1,0 +1,55 @@
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundRecipes.h"
+#include "engine/scene/LoadContext.h"
+
+namespace engine {
+namespace {
+
+// The whole sound set, as the game builds it at start-up.
+void BM_LoadAllSounds(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(LoadSoundRecipes(DRIVETOWN_CONTENT "/sounds.json"));
+  }
+}
+BENCHMARK(BM_LoadAllSounds)->Unit(benchmark::kMillisecond);
+
+// One recipe at a time, to see which ones cost the most.
+void BM_BuildSound(benchmark::State& state, const char* name) {
+  std::ifstream in(DRIVETOWN_CONTENT "/sounds.json");
+  const nlohmann::json recipe = nlohmann::json::parse(in)["sounds"][name];
+  LoadContext context("sounds.json");
+  for (auto _ : state) benchmark::DoNotOptimize(BuildSound(recipe, context, name));
+}
+BENCHMARK_CAPTURE(BM_BuildSound, MusicCruise, "MusicCruise")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildSound, MusicSunset, "MusicSunset")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildSound, MusicTown, "MusicTown")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildSound, Crash, "Crash")->Unit(benchmark::kMillisecond);
+
+// Mixing a device buffer of 1024 frames with `voices` stereo clips sounding.
+void BM_MixBuffer(benchmark::State& state) {
+  AudioMixer mixer;
+  auto clip = std::make_shared<AudioClip>(2, std::vector<int16_t>(AudioClip::kFrequency * 2, 1000));
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    auto channel = mixer.OpenChannel();
+    mixer.SetLoop(channel, true);
+    mixer.Play(channel, clip);
+  }
+  std::vector<float> buffer(2048);
+  for (auto _ : state) {
+    mixer.Render(buffer.data(), 1024);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_MixBuffer)->Arg(1)->Arg(8)->Arg(32);
+
+}  // namespace
+}  // namespace engine
+
+BENCHMARK_MAIN();

@@ -1,0 +1,609 @@
+#include "engine/audio/SoundRecipes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/MusicTheory.h"
+#include "engine/audio/SoundCanvas.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr double kLongestSound = 120.0;
+
+// One JSON object of a recipe: typed reads with defaults and ranges, and a check at the end
+// that it held no key nobody read (a misspelt "atack" is an error, not a silent default).
+class RecipeObject {
+ public:
+  RecipeObject(const json& value, LoadContext& context, std::string at)
+      : value_(value), context_(context), at_(std::move(at)) {
+    if (!value_.is_object()) Fail("expected an object, got " + DescribeJson(value_));
+  }
+
+  const std::string& at() const { return at_; }
+  LoadContext& context() const { return context_; }
+  [[noreturn]] void Fail(const std::string& problem) const { context_.Fail(at_, problem); }
+  [[noreturn]] void FailAt(std::string_view key, const std::string& problem) const {
+    context_.Fail(JsonPath(at_, key), problem);
+  }
+
+  bool Has(std::string_view key) {
+    read_.insert(std::string(key));
+    return value_.contains(key);
+  }
+  const json& Raw(std::string_view key) {
+    read_.insert(std::string(key));
+    return value_.at(std::string(key));
+  }
+  std::string Path(std::string_view key) const { return JsonPath(at_, key); }
+
+  double Number(std::string_view key, double fallback, double low, double high) {
+    if (!Has(key)) return fallback;
+    const json& item = Raw(key);
+    if (!item.is_number()) FailAt(key, "expected a number, got " + DescribeJson(item));
+    const double number = item.get<double>();
+    if (number < low || number > high) {
+      FailAt(key, "expected a number from " + Format(low) + " to " + Format(high) + ", got " +
+                      Format(number));
+    }
+    return number;
+  }
+  float Float(std::string_view key, float fallback, double low, double high) {
+    return static_cast<float>(Number(key, fallback, low, high));
+  }
+  int Integer(std::string_view key, int fallback, int low, int high) {
+    const double number = Number(key, fallback, low, high);
+    if (number != std::floor(number)) FailAt(key, "expected a whole number");
+    return static_cast<int>(number);
+  }
+  bool Flag(std::string_view key, bool fallback) {
+    if (!Has(key)) return fallback;
+    bool flag = false;
+    ReadValue(Raw(key), flag, context_, Path(key));
+    return flag;
+  }
+  std::string Text(std::string_view key, std::string fallback) {
+    if (!Has(key)) return fallback;
+    std::string text;
+    ReadValue(Raw(key), text, context_, Path(key));
+    return text;
+  }
+  const json& Array(std::string_view key) {
+    if (!Has(key)) Fail("needs \"" + std::string(key) + "\"");
+    const json& item = Raw(key);
+    if (!item.is_array() || item.empty()) FailAt(key, "expected a list, got " + DescribeJson(item));
+    return item;
+  }
+
+  // Marks keys that the enclosing reader handles itself.
+  void Allow(std::initializer_list<std::string_view> keys) {
+    for (std::string_view key : keys) read_.insert(std::string(key));
+  }
+  void Finish() const {
+    for (const auto& [key, item] : value_.items()) {
+      if (read_.count(key) == 0) FailAt(key, "unknown key \"" + key + "\"");
+    }
+  }
+
+ private:
+  static std::string Format(double number) {
+    std::string text = std::to_string(number);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  }
+
+  const json& value_;
+  LoadContext& context_;
+  std::string at_;
+  std::set<std::string> read_;
+};
+
+Waveform ReadWave(RecipeObject& recipe, Waveform fallback) {
+  static const EnumNames<Waveform> kNames = {{"sine", Waveform::Sine},
+                                             {"triangle", Waveform::Triangle},
+                                             {"square", Waveform::Square},
+                                             {"saw", Waveform::Saw}};
+  if (!recipe.Has("wave")) return fallback;
+  Waveform wave = fallback;
+  Codec<Waveform>(kNames).Read(recipe.Raw("wave"), wave, recipe.context(), recipe.Path("wave"));
+  return wave;
+}
+
+Envelope ReadEnvelope(RecipeObject& recipe, Envelope fallback) {
+  if (!recipe.Has("envelope")) return fallback;
+  RecipeObject shape(recipe.Raw("envelope"), recipe.context(), recipe.Path("envelope"));
+  Envelope envelope;
+  envelope.attack = shape.Float("attack", fallback.attack, 0.0, 10.0);
+  envelope.decay = shape.Float("decay", fallback.decay, 0.0, 10.0);
+  envelope.sustain = shape.Float("sustain", fallback.sustain, 0.0, 1.0);
+  envelope.release = shape.Float("release", fallback.release, 0.0, 10.0);
+  shape.Finish();
+  return envelope;
+}
+
+double ReadPitch(const json& value, LoadContext& context, const std::string& at) {
+  if (value.is_number()) {
+    const double frequency = value.get<double>();
+    if (frequency < 20.0 || frequency > 20000.0) {
+      context.Fail(at, "a frequency is from 20 to 20000 Hz");
+    }
+    return frequency;
+  }
+  std::string name;
+  ReadValue(value, name, context, at);
+  auto frequency = NoteFrequency(name);
+  if (!frequency)
+    context.Fail(at, "\"" + name + "\" is not a note (write \"A4\", \"C#3\", \"Eb5\")");
+  return *frequency;
+}
+
+// "note" or "frequency" (and "toNote" / "toFrequency" for a slide).
+double ReadTonePitch(RecipeObject& recipe, std::string_view noteKey, std::string_view frequencyKey,
+                     double fallback) {
+  if (recipe.Has(noteKey))
+    return ReadPitch(recipe.Raw(noteKey), recipe.context(), recipe.Path(noteKey));
+  if (recipe.Has(frequencyKey)) {
+    return ReadPitch(recipe.Raw(frequencyKey), recipe.context(), recipe.Path(frequencyKey));
+  }
+  return fallback;
+}
+
+void ReadVibrato(RecipeObject& recipe, ToneSpec& tone) {
+  if (!recipe.Has("vibrato")) return;
+  RecipeObject vibrato(recipe.Raw("vibrato"), recipe.context(), recipe.Path("vibrato"));
+  tone.vibratoRate = vibrato.Float("rate", 5.0f, 0.1, 20.0);
+  tone.vibratoCents = vibrato.Float("cents", 15.0f, 0.0, 100.0);
+  vibrato.Finish();
+}
+
+// The sound of a voice: wave, envelope, volume, pan, low-pass and vibrato, each falling back
+// on what `defaults` holds.
+ToneSpec ReadVoice(RecipeObject& recipe, ToneSpec defaults) {
+  ToneSpec tone = defaults;
+  tone.wave = ReadWave(recipe, defaults.wave);
+  tone.envelope = ReadEnvelope(recipe, defaults.envelope);
+  tone.volume = recipe.Float("volume", defaults.volume, 0.0, 1.0);
+  tone.pan = recipe.Float("pan", defaults.pan, -1.0, 1.0);
+  tone.lowpass = recipe.Float("lowpass", defaults.lowpass, 0.0, 20000.0);
+  ReadVibrato(recipe, tone);
+  return tone;
+}
+
+ToneSpec Defaults(Waveform wave, Envelope envelope, float volume, float lowpass = 0.0f) {
+  ToneSpec tone;
+  tone.wave = wave;
+  tone.envelope = envelope;
+  tone.volume = volume;
+  tone.lowpass = lowpass;
+  return tone;
+}
+
+// A canvas long enough for `seconds` of sound; the hard limit keeps a typo from asking for
+// hours of audio.
+SoundCanvas Canvas(RecipeObject& recipe, double seconds, uint32_t seed) {
+  if (seconds > kLongestSound) recipe.Fail("the sound would last longer than 120 seconds");
+  return SoundCanvas(seconds, seed);
+}
+
+SoundCanvas BuildCanvas(RecipeObject& recipe, uint32_t seed);
+
+SoundCanvas BuildTone(RecipeObject& recipe, uint32_t seed) {
+  ToneSpec tone = ReadVoice(recipe, ToneSpec{});
+  tone.frequency = ReadTonePitch(recipe, "note", "frequency", 440.0);
+  tone.endFrequency = ReadTonePitch(recipe, "toNote", "toFrequency", 0.0);
+  tone.held = recipe.Number("seconds", 0.2, 0.001, kLongestSound);
+  SoundCanvas canvas = Canvas(recipe, tone.held + tone.envelope.release, seed);
+  canvas.AddTone(tone);
+  return canvas;
+}
+
+SoundCanvas BuildChord(RecipeObject& recipe, uint32_t seed) {
+  std::vector<double> pitches;
+  if (recipe.Has("chord")) {
+    const std::string name = recipe.Text("chord", "");
+    const int octave = recipe.Integer("octave", 4, 0, 8);
+    auto chord = ChordNamed(name, octave);
+    if (!chord)
+      recipe.FailAt("chord", "\"" + name + "\" is not a chord (write \"C\", \"Am\", \"G7\")");
+    for (int interval : chord->intervals)
+      pitches.push_back(Transpose(chord->rootFrequency, interval));
+  } else {
+    const json& notes = recipe.Array("notes");
+    for (size_t i = 0; i < notes.size(); ++i) {
+      pitches.push_back(ReadPitch(notes[i], recipe.context(), JsonPath(recipe.Path("notes"), i)));
+    }
+  }
+  ToneSpec tone = ReadVoice(recipe, Defaults(Waveform::Triangle, {0.01f, 0.2f, 0.6f, 0.3f}, 0.4f));
+  tone.held = recipe.Number("seconds", 0.5, 0.001, kLongestSound);
+  const float centre = tone.pan;
+  const double strum = recipe.Number("strum", 0.0, 0.0, 1.0);
+  SoundCanvas canvas =
+      Canvas(recipe, tone.held + tone.envelope.release + strum * pitches.size(), seed);
+  for (size_t i = 0; i < pitches.size(); ++i) {
+    tone.frequency = pitches[i];
+    tone.start = strum * i;
+    // Spread the notes a little across the stereo field.
+    const float spread = pitches.size() > 1 ? -0.3f + 0.6f * i / (pitches.size() - 1) : 0.0f;
+    tone.pan = std::clamp(centre + spread, -1.0f, 1.0f);
+    canvas.AddTone(tone);
+  }
+  return canvas;
+}
+
+SoundCanvas BuildNoise(RecipeObject& recipe, uint32_t seed) {
+  NoiseSpec noise;
+  noise.held = recipe.Number("seconds", 0.3, 0.001, kLongestSound);
+  noise.envelope = ReadEnvelope(recipe, {0.002f, 0.25f, 0.0f, 0.05f});
+  noise.volume = recipe.Float("volume", 0.5f, 0.0, 1.0);
+  noise.pan = recipe.Float("pan", 0.0f, -1.0, 1.0);
+  noise.lowpass = recipe.Float("lowpass", 0.0f, 0.0, 20000.0);
+  noise.highpass = recipe.Float("highpass", 0.0f, 0.0, 20000.0);
+  SoundCanvas canvas = Canvas(recipe, noise.held + noise.envelope.release, seed);
+  canvas.AddNoise(noise);
+  return canvas;
+}
+
+struct TimedNote {
+  std::optional<double> frequency;  // nothing: a rest
+  double beats = 1.0;
+};
+
+std::vector<TimedNote> ReadNotes(const json& notes, LoadContext& context, const std::string& at) {
+  std::vector<TimedNote> result;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    const std::string noteAt = JsonPath(at, i);
+    if (!notes[i].is_array() || notes[i].size() != 2 || !notes[i][1].is_number()) {
+      context.Fail(noteAt, "expected [note, beats] such as [\"C5\", 0.5] or [\"R\", 1], got " +
+                               DescribeJson(notes[i]));
+    }
+    TimedNote note;
+    note.beats = notes[i][1].get<double>();
+    if (note.beats <= 0.0 || note.beats > 64.0)
+      context.Fail(JsonPath(noteAt, 1), "beats are from 0 to 64");
+    if (!(notes[i][0].is_string() && notes[i][0].get_ref<const std::string&>() == "R")) {
+      note.frequency = ReadPitch(notes[i][0], context, JsonPath(noteAt, size_t{0}));
+    }
+    result.push_back(note);
+  }
+  return result;
+}
+
+double TotalBeats(const std::vector<TimedNote>& notes) {
+  double beats = 0.0;
+  for (const TimedNote& note : notes) beats += note.beats;
+  return beats;
+}
+
+// Plays `notes` from `start`, again and again until `until` when `repeat` is set.
+void PlayNotes(SoundCanvas& canvas, const std::vector<TimedNote>& notes, ToneSpec tone,
+               double start, double until, double beatSeconds, double legato, bool repeat,
+               double harmony) {
+  double time = start;
+  do {
+    for (const TimedNote& note : notes) {
+      if (time >= until) return;
+      if (note.frequency) {
+        tone.start = time;
+        tone.held = note.beats * beatSeconds * legato;
+        tone.frequency = *note.frequency;
+        canvas.AddTone(tone);
+        if (harmony != 0.0) {
+          ToneSpec second = tone;
+          second.frequency = Transpose(*note.frequency, harmony);
+          second.volume *= 0.6f;
+          canvas.AddTone(second);
+        }
+      }
+      time += note.beats * beatSeconds;
+    }
+  } while (repeat && TotalBeats(notes) > 0.0);
+}
+
+SoundCanvas BuildMelody(RecipeObject& recipe, uint32_t seed) {
+  const double tempo = recipe.Number("tempo", 120.0, 30.0, 300.0);
+  const std::vector<TimedNote> notes =
+      ReadNotes(recipe.Array("notes"), recipe.context(), recipe.Path("notes"));
+  const ToneSpec tone =
+      ReadVoice(recipe, Defaults(Waveform::Square, {0.005f, 0.08f, 0.6f, 0.08f}, 0.4f));
+  const double legato = recipe.Number("legato", 0.85, 0.05, 1.0);
+  const double harmony = recipe.Number("harmony", 0.0, -24.0, 24.0);
+  const double beatSeconds = 60.0 / tempo;
+  const double length = TotalBeats(notes) * beatSeconds;
+  SoundCanvas canvas = Canvas(recipe, length + tone.envelope.release, seed);
+  PlayNotes(canvas, notes, tone, 0.0, length, beatSeconds, legato, false, harmony);
+  return canvas;
+}
+
+SoundCanvas BuildHum(RecipeObject& recipe, uint32_t seed) {
+  const double seconds = recipe.Number("seconds", 2.0, 0.1, 30.0);
+  // Whole cycles in the loop, so its end meets its start without a click.
+  const double asked = ReadTonePitch(recipe, "note", "frequency", 55.0);
+  const double frequency = std::max(1.0, std::round(asked * seconds)) / seconds;
+  std::vector<float> harmonics = {1.0f, 0.5f, 0.25f};
+  if (recipe.Has("harmonics")) {
+    const json& list = recipe.Array("harmonics");
+    harmonics.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+      float amount = 0.0f;
+      ReadValue(list[i], amount, recipe.context(), JsonPath(recipe.Path("harmonics"), i));
+      harmonics.push_back(amount);
+    }
+  }
+  ToneSpec tone;
+  tone.held = seconds;
+  tone.envelope = {0.0f, 0.0f, 1.0f, 0.0f};
+  tone.wave = ReadWave(recipe, Waveform::Sine);
+  const float volume = recipe.Float("volume", 0.5f, 0.0, 1.0);
+  if (recipe.Has("wobble")) {
+    RecipeObject wobble(recipe.Raw("wobble"), recipe.context(), recipe.Path("wobble"));
+    const double rate = wobble.Number("rate", 6.0, 0.1, 50.0);
+    tone.tremoloRate = static_cast<float>(std::max(1.0, std::round(rate * seconds)) / seconds);
+    tone.tremoloDepth = wobble.Float("depth", 0.3f, 0.0, 1.0);
+    wobble.Finish();
+  }
+  SoundCanvas canvas = Canvas(recipe, seconds, seed);
+  for (size_t i = 0; i < harmonics.size(); ++i) {
+    tone.frequency = frequency * static_cast<double>(i + 1);
+    tone.volume = volume * harmonics[i];
+    if (tone.frequency < SoundCanvas::kFrequency / 2.0) canvas.AddTone(tone);
+  }
+  return canvas;
+}
+
+SoundCanvas BuildLayers(RecipeObject& recipe, uint32_t seed) {
+  const json& parts = recipe.Array("parts");
+  std::vector<std::pair<double, SoundCanvas>> built;
+  double length = 0.0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    RecipeObject part(parts[i], recipe.context(), JsonPath(recipe.Path("parts"), i));
+    const double at = part.Number("at", 0.0, 0.0, kLongestSound);
+    SoundCanvas canvas = BuildCanvas(part, seed + static_cast<uint32_t>(i) + 1);
+    length = std::max(length, at + canvas.seconds());
+    built.emplace_back(at, std::move(canvas));
+  }
+  SoundCanvas canvas = Canvas(recipe, length, seed);
+  for (const auto& [at, part] : built) canvas.Mix(part, at);
+  return canvas;
+}
+
+// The chords of a track, one a bar, repeated over its length.
+struct TrackFrame {
+  double barSeconds;
+  double beatSeconds;
+  int bars;
+  std::vector<Chord> chords;
+
+  const Chord& ChordOfBar(int bar) const {
+    return chords[static_cast<size_t>(bar) % chords.size()];
+  }
+};
+
+// A chord tone by index: 0, 1, 2 are the chord's notes, 3 the root an octave up, and so on.
+double ChordTone(const Chord& chord, int index, int octaveShift) {
+  const int size = static_cast<int>(chord.intervals.size());
+  const int octave = (index >= 0 ? index / size : (index - size + 1) / size) + octaveShift;
+  const int within = ((index % size) + size) % size;
+  return Transpose(chord.rootFrequency, chord.intervals[within] + 12.0 * octave);
+}
+
+void AddPad(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to,
+            int octave) {
+  ToneSpec tone =
+      ReadVoice(part, Defaults(Waveform::Triangle, {0.4f, 0.5f, 0.7f, 0.6f}, 0.15f, 1500.0f));
+  const float centre = tone.pan;
+  for (int bar = from; bar < to; ++bar) {
+    const Chord& chord = frame.ChordOfBar(bar);
+    for (size_t i = 0; i < chord.intervals.size(); ++i) {
+      tone.start = bar * frame.barSeconds;
+      tone.held = frame.barSeconds * 0.95;
+      tone.frequency = ChordTone(chord, static_cast<int>(i), octave - 4);
+      const float spread = -0.4f + 0.8f * i / std::max<size_t>(1, chord.intervals.size() - 1);
+      tone.pan = std::clamp(centre + spread, -1.0f, 1.0f);
+      canvas.AddTone(tone);
+    }
+  }
+}
+
+void AddArpeggio(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to,
+                 int octave) {
+  std::vector<int> pattern;
+  const json& list = part.Array("pattern");
+  for (size_t i = 0; i < list.size(); ++i) {
+    int index = 0;
+    ReadValue(list[i], index, part.context(), JsonPath(part.Path("pattern"), i));
+    if (index < -8 || index > 16) part.FailAt("pattern", "chord-tone indices are from -8 to 16");
+    pattern.push_back(index);
+  }
+  ToneSpec tone = ReadVoice(part, Defaults(Waveform::Sine, {0.003f, 0.15f, 0.3f, 0.12f}, 0.25f));
+  const double legato = part.Number("legato", 0.6, 0.05, 1.0);
+  const double step = frame.barSeconds / pattern.size();
+  for (int bar = from; bar < to; ++bar) {
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      tone.start = bar * frame.barSeconds + step * i;
+      tone.held = step * legato;
+      tone.frequency = ChordTone(frame.ChordOfBar(bar), pattern[i], octave - 4);
+      canvas.AddTone(tone);
+    }
+  }
+}
+
+void AddBass(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to,
+             int octave) {
+  const std::string pattern = part.Text("pattern", "x...x...");
+  if (pattern.empty() || pattern.find_first_not_of("xo8.") != std::string::npos) {
+    part.FailAt("pattern",
+                "a bass pattern is made of x (root), o (fifth), 8 (octave) and . (rest)");
+  }
+  ToneSpec tone =
+      ReadVoice(part, Defaults(Waveform::Triangle, {0.005f, 0.2f, 0.6f, 0.08f}, 0.4f, 900.0f));
+  const double legato = part.Number("legato", 0.8, 0.05, 1.0);
+  const double step = frame.barSeconds / pattern.size();
+  for (int bar = from; bar < to; ++bar) {
+    const Chord& chord = frame.ChordOfBar(bar);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      if (pattern[i] == '.') continue;
+      // A note lasts until the next one in the pattern.
+      size_t next = i + 1;
+      while (next < pattern.size() && pattern[next] == '.') ++next;
+      const double semitones = pattern[i] == 'o' ? 7.0 : pattern[i] == '8' ? 12.0 : 0.0;
+      tone.start = bar * frame.barSeconds + step * i;
+      tone.held = step * (next - i) * legato;
+      tone.frequency = Transpose(chord.rootFrequency, semitones + 12.0 * (octave - 4));
+      canvas.AddTone(tone);
+    }
+  }
+}
+
+void AddLead(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to) {
+  const std::vector<TimedNote> notes =
+      ReadNotes(part.Array("notes"), part.context(), part.Path("notes"));
+  const ToneSpec tone =
+      ReadVoice(part, Defaults(Waveform::Square, {0.01f, 0.1f, 0.6f, 0.1f}, 0.2f, 3000.0f));
+  const double legato = part.Number("legato", 0.85, 0.05, 1.0);
+  const double harmony = part.Number("harmony", 0.0, -24.0, 24.0);
+  const bool repeat = part.Flag("repeat", true);
+  PlayNotes(canvas, notes, tone, from * frame.barSeconds, to * frame.barSeconds, frame.beatSeconds,
+            legato, repeat, harmony);
+}
+
+void AddDrums(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to) {
+  const float volume = part.Float("volume", 0.5f, 0.0, 1.0);
+  struct Line {
+    const char* key;
+    Drum drum;
+    float pan;
+  };
+  for (const Line& line : {Line{"kick", Drum::Kick, 0.0f}, Line{"snare", Drum::Snare, 0.1f},
+                           Line{"hat", Drum::Hat, -0.25f}}) {
+    if (!part.Has(line.key)) continue;
+    const std::string pattern = part.Text(line.key, "");
+    if (pattern.empty() || pattern.find_first_not_of("xo.") != std::string::npos) {
+      part.FailAt(line.key, "a drum pattern is made of x (hit), o (soft hit) and . (rest)");
+    }
+    const double step = frame.barSeconds / pattern.size();
+    for (int bar = from; bar < to; ++bar) {
+      for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '.') continue;
+        const float hit = pattern[i] == 'x' ? volume : volume * 0.5f;
+        canvas.AddDrum(line.drum, bar * frame.barSeconds + step * i, hit, line.pan);
+      }
+    }
+  }
+}
+
+SoundCanvas BuildTrack(RecipeObject& recipe, uint32_t seed) {
+  TrackFrame frame;
+  const double tempo = recipe.Number("tempo", 100.0, 30.0, 300.0);
+  const int beatsPerBar = recipe.Integer("beatsPerBar", 4, 1, 16);
+  frame.bars = recipe.Integer("bars", 16, 1, 256);
+  frame.beatSeconds = 60.0 / tempo;
+  frame.barSeconds = frame.beatSeconds * beatsPerBar;
+  const json& progression = recipe.Array("progression");
+  for (size_t i = 0; i < progression.size(); ++i) {
+    const std::string at = JsonPath(recipe.Path("progression"), i);
+    std::string name;
+    ReadValue(progression[i], name, recipe.context(), at);
+    auto chord = ChordNamed(name, 4);
+    if (!chord) recipe.context().Fail(at, "\"" + name + "\" is not a chord");
+    frame.chords.push_back(*chord);
+  }
+  SoundCanvas canvas = Canvas(recipe, frame.bars * frame.barSeconds, seed);
+  const json& parts = recipe.Array("parts");
+  for (size_t i = 0; i < parts.size(); ++i) {
+    RecipeObject part(parts[i], recipe.context(), JsonPath(recipe.Path("parts"), i));
+    const std::string role = part.Text("role", "");
+    const int from = part.Integer("fromBar", 0, 0, frame.bars);
+    const int to = part.Integer("toBar", frame.bars, from, frame.bars);
+    if (role == "pad") {
+      AddPad(canvas, frame, part, from, to, part.Integer("octave", 3, 1, 7));
+    } else if (role == "arpeggio") {
+      AddArpeggio(canvas, frame, part, from, to, part.Integer("octave", 4, 1, 7));
+    } else if (role == "bass") {
+      AddBass(canvas, frame, part, from, to, part.Integer("octave", 2, 0, 5));
+    } else if (role == "lead") {
+      AddLead(canvas, frame, part, from, to);
+    } else if (role == "drums") {
+      AddDrums(canvas, frame, part, from, to);
+    } else {
+      part.FailAt("role",
+                  "a track part is a pad, arpeggio, bass, lead or drums, not \"" + role + "\"");
+    }
+    part.Finish();
+  }
+  return canvas;
+}
+
+SoundCanvas BuildCanvas(RecipeObject& recipe, uint32_t seed) {
+  const std::string type = recipe.Text("type", "");
+  SoundCanvas canvas = [&] {
+    if (type == "tone") return BuildTone(recipe, seed);
+    if (type == "chord") return BuildChord(recipe, seed);
+    if (type == "noise") return BuildNoise(recipe, seed);
+    if (type == "melody") return BuildMelody(recipe, seed);
+    if (type == "hum") return BuildHum(recipe, seed);
+    if (type == "layers") return BuildLayers(recipe, seed);
+    if (type == "track") return BuildTrack(recipe, seed);
+    if (type.empty()) recipe.Fail("a sound needs a \"type\"");
+    recipe.FailAt("type", "\"" + type +
+                              "\" is not a kind of sound (tone, chord, noise, melody, hum, "
+                              "layers, track)");
+  }();
+  if (recipe.Has("echo")) {
+    RecipeObject echo(recipe.Raw("echo"), recipe.context(), recipe.Path("echo"));
+    const double delay = echo.Number("delay", 0.3, 0.01, 2.0);
+    const float feedback = echo.Float("feedback", 0.3f, 0.0, 0.9);
+    echo.Finish();
+    canvas.AddEcho(delay, feedback);
+  }
+  return canvas;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
+                                      const std::string& at) {
+  RecipeObject recipe(value, context, at);
+  const uint32_t seed = static_cast<uint32_t>(recipe.Integer("seed", 1, 1, 1 << 30));
+  const bool stereoByDefault = recipe.Text("type", "") == "track";
+  SoundCanvas canvas = BuildCanvas(recipe, seed);
+  const bool stereo = recipe.Flag("stereo", stereoByDefault);
+  // The peak is what the clip will hold, so a mono clip is folded before it is measured.
+  if (!stereo) canvas.FoldToMono();
+  canvas.Normalize(recipe.Float("peak", 0.8f, 0.01, 1.0));
+  recipe.Finish();
+  return canvas.ToClip(stereo);
+}
+
+int LoadSoundRecipes(const std::string& path) {
+  LoadContext context(path);
+  const json document = SceneFile::Read(path, path);
+  RecipeObject file(document, context, "");
+  if (!file.Has("sounds") || !file.Raw("sounds").is_object()) {
+    file.Fail("expected {\"sounds\": {\"Name\": recipe, ...}}");
+  }
+  file.Finish();
+  // Every clip is built before any is registered: a faulty file changes nothing.
+  std::vector<std::pair<std::string, std::shared_ptr<AudioClip>>> clips;
+  for (const auto& [name, recipe] : document["sounds"].items()) {
+    clips.emplace_back(name, BuildSound(recipe, context, JsonPath("/sounds", name)));
+  }
+  for (auto& [name, clip] : clips) Assets::Add<AudioClip>(name, std::move(clip));
+  return static_cast<int>(clips.size());
+}
+
+}  // namespace engine

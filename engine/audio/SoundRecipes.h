@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class LoadContext;
+
+// Every sound of the game is generated from a small recipe in content/sounds.json:
+//
+//   {"sounds": {
+//     "Click":  {"type": "tone", "wave": "square", "note": "C6", "seconds": 0.02,
+//                "envelope": {"attack": 0.001, "decay": 0.02, "sustain": 0, "release": 0.01}},
+//     "Chime":  {"type": "chord", "chord": "Cmaj7", "octave": 5, "seconds": 0.6, "strum": 0.03},
+//     "Crash":  {"type": "layers", "parts": [{"at": 0, "type": "noise", "seconds": 0.5,
+//                "lowpass": 2000}, {"at": 0.02, "type": "tone", "note": "C2", "toNote": "C1"}]},
+//     "Fanfare": {"type": "melody", "tempo": 150, "notes": [["C5", 0.5], ["R", 0.5], ["G5", 2]]},
+//     "EngineHum": {"type": "hum", "frequency": 55, "seconds": 2, "harmonics": [1, 0.5, 0.3]},
+//     "Music1": {"type": "track", "tempo": 100, "bars": 16, "progression": ["C", "G", "Am", "F"],
+//                "parts": [{"role": "pad"}, {"role": "arpeggio", "pattern": [0, 1, 2, 1]},
+//                          {"role": "bass", "pattern": "x..x..o."},
+//                          {"role": "drums", "kick": "x...x...", "hat": "x.x.x.x."}]}}}
+//
+// Kinds: tone, chord, noise, melody, hum (a seamless loop), layers (any of the others at given
+// start times) and track (a generated piece of music: pad, arpeggio, bass, lead and drum parts
+// over a chord progression, one chord a bar). Every recipe may also say "peak" (loudest
+// sample, default 0.8), "stereo" (default false, tracks true), "echo": {"delay", "feedback"}
+// and "seed" (for the noise). Unknown keys and out-of-range values are errors naming the JSON
+// path.
+
+// The clip a recipe makes; failures go through the context.
+std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe, LoadContext& context,
+                                      const std::string& at);
+
+// Builds every recipe of the file and registers each clip as an asset under its name. Throws
+// SceneError naming the file and the faulty value; a faulty file registers nothing. Returns
+// how many clips were added.
+int LoadSoundRecipes(const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "engine/audio/SoundRecipes.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/SceneError.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+std::string ContentDir() {
+  const char* dir = std::getenv("DRIVETOWN_CONTENT");
+  return dir != nullptr ? dir : "content";
+}
+
+std::shared_ptr<AudioClip> Build(const char* recipe) {
+  LoadContext context("test.json");
+  return BuildSound(json::parse(recipe), context, "/sounds/Test");
+}
+
+float Peak(const AudioClip& clip) {
+  int peak = 0;
+  for (int16_t sample : clip.samples()) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  return peak / 32767.0f;
+}
+
+TEST(SoundRecipesTest, TheGamesSoundsAreAllMadeAndRegistered) {
+  const std::string path = ContentDir() + "/sounds.json";
+  const int added = LoadSoundRecipes(path);
+  EXPECT_GE(added, 15);
+  for (const char* name : {"Click", "Beep", "Coin", "Horn", "Crash", "Fanfare", "EngineHum",
+                           "MusicCruise", "MusicSunset", "MusicTown"}) {
+    AudioClip* clip = Assets::Find<AudioClip>(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_GT(clip->length(), 0.0f) << name;
+    EXPECT_GT(Peak(*clip), 0.3f) << name << " is nearly silent";
+  }
+  for (const char* track : {"MusicCruise", "MusicSunset", "MusicTown"}) {
+    const float length = Assets::Find<AudioClip>(track)->length();
+    EXPECT_GE(length, 30.0f) << track;
+    EXPECT_LE(length, 60.0f) << track;
+    EXPECT_EQ(Assets::Find<AudioClip>(track)->channels(), 2) << track;
+  }
+}
+
+TEST(SoundRecipesTest, LengthsFollowTheRecipe) {
+  // 16 bars of 4 beats at 120 beats a minute.
+  EXPECT_FLOAT_EQ(Build(R"({"type": "track", "tempo": 120, "bars": 16, "progression": ["C"],
+                "parts": [{"role": "bass"}]})")
+                      ->length(),
+                  32.0f);
+  // Notes of 1 + 0.5 + 2.5 beats at 240 a minute, then the 0.1 s release.
+  EXPECT_NEAR(Build(R"({"type": "melody", "tempo": 240, "notes": [["C5", 1], ["R", 0.5],
+                        ["E5", 2.5]], "envelope": {"release": 0.1}})")
+                  ->length(),
+              1.1f, 1e-4);
+  EXPECT_NEAR(Build(R"({"type": "tone", "seconds": 0.5, "envelope": {"release": 0.25}})")->length(),
+              0.75f, 1e-4);
+}
+
+TEST(SoundRecipesTest, PeakSetsTheLoudestSample) {
+  auto clip = Build(R"({"type": "chord", "chord": "Am", "peak": 0.5})");
+  EXPECT_NEAR(Peak(*clip), 0.5f, 1e-3);
+}
+
+TEST(SoundRecipesTest, HumLoopsWithoutAJump) {
+  auto clip = Build(R"({"type": "hum", "frequency": 47.3, "seconds": 1,
+                        "wobble": {"rate": 7.4, "depth": 0.3}})");
+  const auto& samples = clip->samples();
+  // The step from the last sample back to the first is no bigger than a step inside the loop.
+  int largest = 0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+  }
+  EXPECT_LE(std::abs(samples.front() - samples.back()), largest);
+}
+
+TEST(SoundRecipesTest, NoiseIsTheSameOnEveryRun) {
+  const char* recipe = R"({"type": "noise", "seconds": 0.1, "seed": 3})";
+  EXPECT_EQ(Build(recipe)->samples(), Build(recipe)->samples());
+}
+
+struct BadRecipe {
+  const char* recipe;
+  const char* at;
+  const char* problem;
+};
+
+class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
+
+TEST_P(SoundRecipeErrorTest, FaultyRecipesNameTheValue) {
+  const BadRecipe& bad = GetParam();
+  try {
+    Build(bad.recipe);
+    FAIL() << bad.recipe << " was accepted";
+  } catch (const SceneError& error) {
+    EXPECT_EQ(error.at(), bad.at) << error.what();
+    EXPECT_NE(error.problem().find(bad.problem), std::string::npos) << error.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, SoundRecipeErrorTest,
+    ::testing::Values(
+        BadRecipe{R"({"seconds": 1})", "/sounds/Test", "needs a \"type\""},
+        BadRecipe{R"({"type": "kazoo"})", "/sounds/Test/type", "not a kind of sound"},
+        BadRecipe{R"({"type": "tone", "note": "H4"})", "/sounds/Test/note", "not a note"},
+        BadRecipe{R"({"type": "tone", "frequency": 5})", "/sounds/Test/frequency", "20 to 20000"},
+        BadRecipe{R"({"type": "tone", "secs": 1})", "/sounds/Test/secs", "unknown key"},
+        BadRecipe{R"({"type": "tone", "envelope": {"atack": 0.1}})", "/sounds/Test/envelope/atack",
+                  "unknown key"},
+        BadRecipe{R"({"type": "tone", "volume": 2})", "/sounds/Test/volume", "from 0 to 1"},
+        BadRecipe{R"({"type": "tone", "seconds": 500})", "/sounds/Test/seconds", "from"},
+        BadRecipe{R"({"type": "chord", "chord": "Cmaj9"})", "/sounds/Test/chord", "not a chord"},
+        BadRecipe{R"({"type": "melody", "notes": [["C5"]]})", "/sounds/Test/notes/0",
+                  "[note, beats]"},
+        BadRecipe{R"({"type": "track", "tempo": 60, "bars": 200, "progression": ["C"],
+                      "parts": [{"role": "pad"}]})",
+                  "/sounds/Test", "longer than 120 seconds"},
+        BadRecipe{R"({"type": "track", "progression": ["C"], "parts": [{"role": "tuba"}]})",
+                  "/sounds/Test/parts/0/role", "pad, arpeggio"},
+        BadRecipe{R"({"type": "track", "progression": ["C"],
+                      "parts": [{"role": "drums", "kick": "x..X"}]})",
+                  "/sounds/Test/parts/0/kick", "drum pattern"},
+        BadRecipe{R"({"type": "track", "progression": ["C"],
+                      "parts": [{"role": "bass", "fromBar": 4, "toBar": 2}]})",
+                  "/sounds/Test/parts/0/toBar", "from 4"},
+        BadRecipe{R"({"type": "layers", "parts": [{"type": "tone", "wave": "pulse"}]})",
+                  "/sounds/Test/parts/0/wave", "one of"}));
+
+TEST(SoundRecipesFileTest, AFaultyFileRegistersNothing) {
+  const auto path = std::filesystem::temp_directory_path() / "drivetown-bad-sounds.json";
+  std::ofstream(path) << R"({"sounds": {"TestGood": {"type": "tone"},
+                                        "TestBad": {"type": "tone", "note": "Q"}}})";
+  EXPECT_THROW(LoadSoundRecipes(path.string()), SceneError);
+  EXPECT_EQ(Assets::Find<AudioClip>("TestGood"), nullptr);
+  std::ofstream(path) << "{\"sounds\": ";
+  EXPECT_THROW(LoadSoundRecipes(path.string()), SceneError);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace engine
