@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "engine/scene/ContentFolder.h"
+#include "engine/scene/SceneFiles.h"
+#include "tests/scene/SceneFixture.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = std::map<std::string, std::string>;
+
+// A content folder of the given files in a fresh temporary directory, removed afterwards.
+class TemporaryContent {
+ public:
+  explicit TemporaryContent(const Files& files) {
+    static int counter = 0;
+    base_ = fs::temp_directory_path() /
+            ("drivetown-content-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    root_ = base_ / "content";
+    fs::create_directories(root_);
+    for (const auto& [name, text] : files) {
+      fs::create_directories((root_ / name).parent_path());
+      std::ofstream(root_ / name) << text;
+    }
+  }
+  ~TemporaryContent() { fs::remove_all(base_); }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path base_;
+  fs::path root_;
+};
+
+std::string Check(const fs::path& root, int expected) {
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(root, out), expected) << out.str();
+  return out.str();
+}
+
+class ContentCheck : public SceneFixture {};
+
+TEST_F(ContentCheck, AValidFolderIsSummed) {
+  EXPECT_EQ(Check(FixturePath("town"), 0),
+            "content is valid: 2 scenes (0 not in the build list), 1 prefabs, 2 textures, 2 "
+            "meshes, 1 materials\n");
+}
+
+TEST_F(ContentCheck, TheFirstFaultIsReportedWithItsFileAndPath) {
+  const std::string kEmpty = R"({"objects": []})";
+  struct Case {
+    const char* what;
+    Files files;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no build list", {{"scenes/A.json", kEmpty}}, "content/build.json: cannot be read\n"},
+      {"a scene listed twice",
+       {{"build.json", R"({"scenes": ["A", "A"]})"}, {"scenes/A.json", kEmpty}},
+       "content/build.json: /scenes/1: \"A\" is listed twice\n"},
+      {"a listed scene without a file",
+       {{"build.json", R"({"scenes": ["A", "Ghost"]})"}, {"scenes/A.json", kEmpty}},
+       "content/build.json: /scenes/1: no scene file content/scenes/Ghost.json\n"},
+      {"a faulty prefab",
+       {{"build.json", R"({"scenes": []})"},
+        {"prefabs/Bad.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})"}},
+       "content/prefabs/Bad.json: /objects/0/components/0/type: unknown component type \"Nope\"\n"},
+      {"a prefab with two roots",
+       {{"build.json", R"({"scenes": []})"},
+        {"prefabs/Twins.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})"}},
+       "content/prefabs/Twins.json: /objects: a prefab holds exactly one root object, not 2\n"},
+      {"a faulty scene outside the build list",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json", kEmpty},
+        {"scenes/Draft.json", R"({"objects": [{"name": "X", "layer": "Lava"}]})"}},
+       "content/scenes/Draft.json: /objects/0/layer: no layer named \"Lava\"\n"},
+      {"a faulty asset",
+       {{"build.json", R"({"scenes": []})"},
+        {"assets.json", R"({"materials": {"P": {"color": "red"}}})"}},
+       "content/assets.json: /materials/P/color: expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or "
+       "[r, g, b, a] from 0 to 1), got \"red\"\n"},
+  };
+  for (const Case& c : cases) {
+    Assets::Clear();
+    TemporaryContent content(c.files);
+    EXPECT_EQ(Check(content.root(), 1), c.error) << c.what;
+  }
+}
+
+TEST_F(ContentCheck, AMissingFolderIsAnError) {
+  EXPECT_EQ(Check("/nonexistent/content", 1), "/nonexistent/content: no such content folder\n");
+}
+
+TEST_F(ContentCheck, TheContentRootComesFromTheEnvironment) {
+  const char* before = std::getenv("DRIVETOWN_CONTENT");
+  const std::string saved = before ? before : "";
+  ::setenv("DRIVETOWN_CONTENT", "/somewhere/content", 1);
+  EXPECT_EQ(ContentFolder::Locate(), fs::path("/somewhere/content"));
+  if (before) {
+    ::setenv("DRIVETOWN_CONTENT", saved.c_str(), 1);
+  } else {
+    ::unsetenv("DRIVETOWN_CONTENT");
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
