@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "engine/assets/Texture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameTimeStats.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/PngFile.h"
+#include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
@@ -78,6 +80,8 @@ int RunLoop(engine::Engine& engine, const Options& options) {
   } detach{render};
   PublishScreen(window, renderer);
   engine::SdlEventPump events(window);
+  // A missing sound card is logged and the game goes on silently.
+  engine::AudioSystem::Install(engine, std::make_unique<engine::SdlAudio>());
 
   engine::FrameTimeStats frameTimes;
   int drawn = 0;

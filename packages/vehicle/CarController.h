@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+#include "packages/vehicle/DriverInput.h"
+#include "packages/vehicle/Drivetrain.h"
+#include "packages/vehicle/KeyboardDriver.h"
+#include "packages/vehicle/SteeringLimiter.h"
+#include "packages/vehicle/TurnSignal.h"
+
+class btDynamicsWorld;
+class btRaycastVehicle;
+class btRigidBody;
+
+namespace engine {
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+}  // namespace engine
+
+namespace vehicle {
+
+class VehicleStepAction;
+class WheelRaycaster;
+
+enum class Axle { Front, Rear };
+
+// A drivable car: a rigid body (the Rigidbody on the same object) carried by four raycast
+// wheels with springs, an engine with an automatic gearbox, brakes, a handbrake and a boost,
+// steering that narrows with speed, turn signals and lamps.
+//
+// The wheel objects are set in the scene; each one's position there is the wheel's centre with
+// the spring at its rest length, and the controller turns, spins, tilts and lifts it as the car
+// drives. The physics runs on every physics step; while the controller is disabled it takes no
+// input and the car rolls on by itself.
+//
+// Input comes from SetExternalInput while one is set (the autopilot), otherwise from the
+// on-screen controls of the scene together with keyboard and gamepad.
+class CarController : public engine::Behaviour {
+ public:
+  static constexpr int kWheelCount = 4;  // front left, front right, rear left, rear right
+  static constexpr float kMinSuspensionDistance = 0.05f;  // metres
+  static constexpr float kMaxSuspensionDistance = 0.6f;
+  static constexpr float kMaxCamber = 20.0f;  // degrees either way
+
+  // Set in the scene.
+  engine::Ref<engine::GameObject> frontLeftWheel;
+  engine::Ref<engine::GameObject> frontRightWheel;
+  engine::Ref<engine::GameObject> rearLeftWheel;
+  engine::Ref<engine::GameObject> rearRightWheel;
+  float wheelRadius = 0.34f;
+  float maxSpeed = 180.0f;  // km/h; the engine stops pulling above it
+  // Lamp groups, shown while lit; any may be left empty.
+  engine::Ref<engine::GameObject> headlights;
+  engine::Ref<engine::GameObject> brakeLights;
+  engine::Ref<engine::GameObject> reverseLights;
+  engine::Ref<engine::GameObject> leftSignalLights;
+  engine::Ref<engine::GameObject> rightSignalLights;
+
+  CarController();
+  ~CarController() override;
+
+  // km/h: the body's speed in any direction × 3.6.
+  float CurrentSpeed() const;
+  // m/s along the car's nose, negative when backing up.
+  float ForwardSpeed() const;
+  int CurrentGear() const { return drivetrain_.gearbox().gear(); }
+  float EngineRpm() const { return lastDrive_.engineRpm; }
+  // Degrees, positive to the right.
+  float SteerAngle() const { return steering_.angle(); }
+
+  // The autopilot's way in: this input replaces every other source until cleared.
+  void SetExternalInput(const DriverInput& input);
+  void ClearExternalInput() { hasExternalInput_ = false; }
+  bool HasExternalInput() const { return hasExternalInput_; }
+  // What the car used on the last physics step (nothing pressed while disabled).
+  const DriverInput& AppliedInput() const { return applied_; }
+
+  // Spring length of an axle's wheels at rest, in metres. Longer springs lift the car. Values
+  // outside kMinSuspensionDistance..kMaxSuspensionDistance, or not numbers, throw
+  // std::invalid_argument and change nothing.
+  float SuspensionDistance(Axle axle) const { return suspension_[Index(axle)]; }
+  void SetSuspensionDistance(Axle axle, float metres);
+  // Tilt of an axle's wheels in degrees: negative leans their tops in towards the car. Limited
+  // to ±kMaxCamber like the suspension above. Camber is a look: it tilts the wheels as drawn.
+  float Camber(Axle axle) const { return camber_[Index(axle)]; }
+  void SetCamber(Axle axle, float degrees);
+  void SetFrontSuspensionDistance(float metres) { SetSuspensionDistance(Axle::Front, metres); }
+  void SetRearSuspensionDistance(float metres) { SetSuspensionDistance(Axle::Rear, metres); }
+  void SetFrontCamber(float degrees) { SetCamber(Axle::Front, degrees); }
+  void SetRearCamber(float degrees) { SetCamber(Axle::Rear, degrees); }
+
+  // A wheel by index (0 front left, 1 front right, 2 rear left, 3 rear right).
+  bool WheelTouchesGround(int wheel) const;
+  // The spring's rest length the physics uses for the wheel right now.
+  float WheelRestLength(int wheel) const;
+  engine::GameObject* WheelObject(int wheel) const;
+
+  void ToggleSignal(Side side) { Signal(side).Toggle(); }
+  bool SignalOn(Side side) const { return Signal(side).IsOn(); }
+  void SetSignal(Side side, bool on) { Signal(side).SetOn(on); }
+  bool SignalLampLit(Side side) const { return Signal(side).LampLit(); }
+  void ToggleLeftSignal() { ToggleSignal(Side::Left); }
+  void ToggleRightSignal() { ToggleSignal(Side::Right); }
+
+  bool LightsOn() const { return lightsOn_; }
+  void SetLights(bool on) { lightsOn_ = on; }
+  void ToggleLights() { lightsOn_ = !lightsOn_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // One physics step, called from inside Bullet's step after the bodies have moved.
+  void PhysicsStep(btDynamicsWorld& world, float seconds);
+
+  static void Reflect(engine::TypeBuilder<CarController>& builder);
+
+ private:
+  static int Index(Axle axle) { return axle == Axle::Front ? 0 : 1; }
+  static bool IsFront(int wheel) { return wheel < 2; }
+  static bool IsLeft(int wheel) { return wheel % 2 == 0; }
+  TurnSignal& Signal(Side side) { return side == Side::Left ? leftSignal_ : rightSignal_; }
+  const TurnSignal& Signal(Side side) const {
+    return side == Side::Left ? leftSignal_ : rightSignal_;
+  }
+
+  engine::Rigidbody* Body();
+  void Step(btDynamicsWorld& world, float seconds);
+  bool EnsureVehicle(btDynamicsWorld& world, btRigidBody& chassis);
+  void ApplySuspension(int wheel);
+  DriverInput ReadInput(float seconds);
+  void ApplyDrive(const DriveOutput& drive, const DriverInput& input, float seconds);
+  void ApplyResistance(btRigidBody& chassis, float seconds);
+  void TakeGravity(btDynamicsWorld& world, btRigidBody& chassis, bool useGravity, float seconds);
+  void UpdateLamps(float seconds);
+  void UpdateWheelObjects();
+  void RemoveFromWorld();
+
+  std::array<engine::Ref<engine::GameObject>, kWheelCount> WheelRefs() const;
+
+  engine::Ref<engine::Rigidbody> body_;
+  engine::PhysicsWorld* world_ = nullptr;
+  std::unique_ptr<VehicleStepAction> action_;
+  std::unique_ptr<WheelRaycaster> raycaster_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+  const btRigidBody* chassis_ = nullptr;
+  // The next step's gravity is already in the body's speed (see TakeGravity).
+  bool gravityTaken_ = false;
+
+  // Each wheel's centre at rest as the scene placed it, in the car's frame, and where its
+  // spring is fixed to the body.
+  std::array<engine::Vec3, kWheelCount> designCentre_{};
+  std::array<engine::Vec3, kWheelCount> mount_{};
+  std::array<float, 2> suspension_{0.2f, 0.2f};
+  std::array<float, 2> camber_{0.0f, 0.0f};
+  // The spring lengths the scene's wheel positions were placed with.
+  std::array<float, 2> designSuspension_{0.2f, 0.2f};
+  bool designRead_ = false;
+
+  Drivetrain drivetrain_;
+  SteeringLimiter steering_;
+  KeyboardDriver keyboard_;
+  DriveOutput lastDrive_;
+  DriverInput external_;
+  DriverInput applied_;
+  bool hasExternalInput_ = false;
+
+  TurnSignal leftSignal_;
+  TurnSignal rightSignal_;
+  bool lightsOn_ = false;
+};
+
+}  // namespace vehicle
