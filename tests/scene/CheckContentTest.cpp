@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Material.h"
+#include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneFiles.h"
 #include "tests/scene/SceneFixture.h"
@@ -95,6 +97,14 @@ TEST_F(ContentCheck, TheFirstFaultIsReportedWithItsFileAndPath) {
     TemporaryContent content(c.files);
     EXPECT_EQ(Check(content.root(), 1), c.error) << c.what;
   }
+}
+
+TEST_F(ContentCheck, TheShippedAssetsAndPrefabsLoad) {
+  const char* shipped = std::getenv("DRIVETOWN_CONTENT");
+  if (shipped == nullptr) GTEST_SKIP() << "DRIVETOWN_CONTENT is not set";
+  EXPECT_NO_THROW(AssetLibrary::Load(ContentFolder(shipped)));
+  EXPECT_NO_THROW(ContentFolder(shipped).ReadBuildList());
+  EXPECT_NE(Assets::Find<Material>("Road"), nullptr);
 }
 
 TEST_F(ContentCheck, AMissingFolderIsAnError) {
