@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 
@@ -18,6 +19,12 @@ std::shared_ptr<const AudioClip> Lock(const Ref<AudioClip>& clip) {
 }  // namespace
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
+  // Scene data sets the members before the source is live; the setters push them to the mixer
+  // afterwards.
+  Field(type, "clip", &AudioSource::clip_);
+  Field(type, "volume", &AudioSource::volume_);
+  Field(type, "loop", &AudioSource::loop_);
+  Field(type, "playOnAwake", &AudioSource::playOnAwake_);
   type.Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop)
       .Op("Pause", &AudioSource::Pause)
@@ -117,6 +124,11 @@ bool AudioSource::isPaused() const {
 
 float AudioSource::time() const {
   return static_cast<float>(State().time);
+}
+
+void AudioSource::Awake() {
+  // Scene data may hold any number; the source only ever plays between silence and full.
+  SetVolume(volume_);
 }
 
 void AudioSource::OnEnable() {

@@ -45,6 +45,7 @@ class AudioSource : public Behaviour {
   // Position of its own clip in seconds (0 when stopped).
   float time() const;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -68,6 +69,16 @@ struct BadData {
   const char* problem;
 };
 
+// Readable test names: the case's words with everything but letters and digits dropped.
+std::string CaseName(const std::string& text, size_t index) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    if (name.size() >= 40) break;
+  }
+  return name + "_" + std::to_string(index);
+}
+
 class AnimationJsonErrorTest : public ::testing::TestWithParam<BadData> {};
 
 TEST_P(AnimationJsonErrorTest, FaultyControllersNameTheValue) {
@@ -111,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "/c/states/0/clip", "no AnimationClip named \"Nope\""},
         BadData{"non-bool condition",
                 R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "when": {"Open": 1}}]})",
-                "/c/transitions/0/when/Open", ""}));
+                "/c/transitions/0/when/Open", ""}),
+    [](const ::testing::TestParamInfo<BadData>& info) {
+      return CaseName(std::string(info.param.what), info.index);
+    });
 
 TEST(AnimationAssetsTest, AFileRegistersClipsAndControllersThatNameThem) {
   const auto path = std::filesystem::temp_directory_path() / "drivetown-anim-assets.json";

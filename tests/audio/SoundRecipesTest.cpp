@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +95,16 @@ struct BadRecipe {
   const char* problem;
 };
 
+// Readable test names: the case's words with everything but letters and digits dropped.
+std::string CaseName(const std::string& text, size_t index) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    if (name.size() >= 40) break;
+  }
+  return name + "_" + std::to_string(index);
+}
+
 class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(SoundRecipeErrorTest, FaultyRecipesNameTheValue) {
@@ -134,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "parts": [{"role": "bass", "fromBar": 4, "toBar": 2}]})",
                   "/sounds/Test/parts/0/toBar", "from 4"},
         BadRecipe{R"({"type": "layers", "parts": [{"type": "tone", "wave": "pulse"}]})",
-                  "/sounds/Test/parts/0/wave", "one of"}));
+                  "/sounds/Test/parts/0/wave", "one of"}),
+    [](const ::testing::TestParamInfo<BadRecipe>& info) {
+      return CaseName(std::string(info.param.at), info.index);
+    });
 
 TEST(SoundRecipesFileTest, AFaultyFileRegistersNothing) {
   const auto path = std::filesystem::temp_directory_path() / "drivetown-bad-sounds.json";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "engine/device/WebAddress.h"
@@ -12,6 +13,16 @@ struct AddressCase {
   bool safe;
   const char* why;  // a fragment of the refusal reason
 };
+
+// Readable test names: the case's words with everything but letters and digits dropped.
+std::string CaseName(const std::string& text, size_t index) {
+  std::string name;
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    if (name.size() >= 40) break;
+  }
+  return name + "_" + std::to_string(index);
+}
 
 class WebAddressTest : public ::testing::TestWithParam<AddressCase> {};
 
@@ -59,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"https://example.com/%zz", false, "percent"},
         AddressCase{"https://example.com/%4", false, "percent"},
         AddressCase{"https://ex\xc3\xa4mple.com/", false, "ASCII"},
-        AddressCase{"https://example.com/" + std::string(3000, 'a'), false, "too long"}));
+        AddressCase{"https://example.com/" + std::string(3000, 'a'), false, "too long"}),
+    [](const ::testing::TestParamInfo<AddressCase>& info) {
+      return CaseName(info.param.url, info.index);
+    });
 
 }  // namespace
 }  // namespace engine
