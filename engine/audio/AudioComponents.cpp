@@ -1,6 +1,7 @@
 #include "engine/audio/AudioComponents.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "engine/anim/AnimationJson.h"
 #include "engine/anim/Animator.h"
@@ -69,14 +69,9 @@ struct BadData {
   const char* problem;
 };
 
-// Readable test names: the case's words with everything but letters and digits dropped.
-std::string CaseName(const std::string& text, size_t index) {
-  std::string name;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    if (name.size() >= 40) break;
-  }
-  return name + "_" + std::to_string(index);
+// Shown in test listings and failures instead of the case's bytes.
+void PrintTo(const BadData& c, std::ostream* out) {
+  *out << c.what;
 }
 
 class AnimationJsonErrorTest : public ::testing::TestWithParam<BadData> {};
@@ -122,10 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/c/states/0/clip", "no AnimationClip named \"Nope\""},
         BadData{"non-bool condition",
                 R"({"states": [{"name": "A"}], "transitions": [{"to": "A", "when": {"Open": 1}}]})",
-                "/c/transitions/0/when/Open", ""}),
-    [](const ::testing::TestParamInfo<BadData>& info) {
-      return CaseName(std::string(info.param.what), info.index);
-    });
+                "/c/transitions/0/when/Open", ""}));
 
 TEST(AnimationAssetsTest, AFileRegistersClipsAndControllersThatNameThem) {
   const auto path = std::filesystem::temp_directory_path() / "drivetown-anim-assets.json";

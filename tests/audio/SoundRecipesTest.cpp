@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 
 #include "engine/assets/Assets.h"
@@ -95,14 +95,9 @@ struct BadRecipe {
   const char* problem;
 };
 
-// Readable test names: the case's words with everything but letters and digits dropped.
-std::string CaseName(const std::string& text, size_t index) {
-  std::string name;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    if (name.size() >= 40) break;
-  }
-  return name + "_" + std::to_string(index);
+// Shown in test listings and failures instead of the case's bytes.
+void PrintTo(const BadRecipe& c, std::ostream* out) {
+  *out << c.recipe;
 }
 
 class SoundRecipeErrorTest : public ::testing::TestWithParam<BadRecipe> {};
@@ -145,10 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "parts": [{"role": "bass", "fromBar": 4, "toBar": 2}]})",
                   "/sounds/Test/parts/0/toBar", "from 4"},
         BadRecipe{R"({"type": "layers", "parts": [{"type": "tone", "wave": "pulse"}]})",
-                  "/sounds/Test/parts/0/wave", "one of"}),
-    [](const ::testing::TestParamInfo<BadRecipe>& info) {
-      return CaseName(std::string(info.param.at), info.index);
-    });
+                  "/sounds/Test/parts/0/wave", "one of"}));
 
 TEST(SoundRecipesFileTest, AFaultyFileRegistersNothing) {
   const auto path = std::filesystem::temp_directory_path() / "drivetown-bad-sounds.json";

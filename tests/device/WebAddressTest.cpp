@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "engine/device/WebAddress.h"
@@ -14,14 +14,9 @@ struct AddressCase {
   const char* why;  // a fragment of the refusal reason
 };
 
-// Readable test names: the case's words with everything but letters and digits dropped.
-std::string CaseName(const std::string& text, size_t index) {
-  std::string name;
-  for (char c : text) {
-    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    if (name.size() >= 40) break;
-  }
-  return name + "_" + std::to_string(index);
+// Shown in test listings and failures instead of the case's bytes.
+void PrintTo(const AddressCase& c, std::ostream* out) {
+  *out << c.url;
 }
 
 class WebAddressTest : public ::testing::TestWithParam<AddressCase> {};
@@ -70,10 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"https://example.com/%zz", false, "percent"},
         AddressCase{"https://example.com/%4", false, "percent"},
         AddressCase{"https://ex\xc3\xa4mple.com/", false, "ASCII"},
-        AddressCase{"https://example.com/" + std::string(3000, 'a'), false, "too long"}),
-    [](const ::testing::TestParamInfo<AddressCase>& info) {
-      return CaseName(info.param.url, info.index);
-    });
+        AddressCase{"https://example.com/" + std::string(3000, 'a'), false, "too long"}));
 
 }  // namespace
 }  // namespace engine
