@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsComponents.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"

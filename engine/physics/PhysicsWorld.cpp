@@ -150,9 +150,8 @@ struct PhysicsWorld::ColliderRecord {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;
   int child = -1;
-  // For an object of its own: the transform's pose when it was last placed.
-  Pose pose;
-  size_t order = 0;
+  // For an object of its own: its place in watched_.
+  size_t watch = 0;
 };
 
 // Bullet's pair filter plus one rule of ours: a body's own triggers never meet the body.
@@ -264,7 +263,6 @@ void PhysicsWorld::Attach(ColliderRecord& record, BodyRecord* body) {
   const Vec3 center = pose.TransformPoint(collider.center());
   record.shape = collider.MakeShape(pose.scale);
   record.body = body;
-  record.pose = pose;
   collider.attachedRigidbody_ = body ? body->rigidbody : nullptr;
 
   if (body != nullptr && !collider.isTrigger()) {
@@ -298,18 +296,18 @@ void PhysicsWorld::Attach(ColliderRecord& record, BodyRecord* body) {
     object.setActivationState(ISLAND_SLEEPING);
   }
   world_->addCollisionObject(&object, group, MaskFor(group));
-  record.order = standaloneOrder_.size();
-  standaloneOrder_.push_back(&record);
+  record.watch = watched_.size();
+  watched_.push_back(
+      {&collider.gameObject().transform(), &collider.gameObject(), &record, pose, false, 0});
 }
 
 void PhysicsWorld::Detach(ColliderRecord& record) {
   if (record.object) {
     world_->removeCollisionObject(record.object.get());
     record.object.reset();
-    ColliderRecord* last = standaloneOrder_.back();
-    standaloneOrder_[record.order] = last;
-    last->order = record.order;
-    standaloneOrder_.pop_back();
+    watched_[record.watch] = watched_.back();
+    watched_[record.watch].record->watch = record.watch;
+    watched_.pop_back();
   }
   if (BodyRecord* body = record.body) {
     if (record.child >= 0) {
@@ -449,18 +447,19 @@ void PhysicsWorld::UpdateMass(BodyRecord& record) {
 
 void PhysicsWorld::Step(double step) {
   ++stepCount_;
-  PushTransforms(step);
+  PushBodies(step);
+  PushScenery();
   world_->stepSimulation(static_cast<btScalar>(step), 0);
   PullTransforms();
   CollectContacts();
   SendEvents();
 }
 
-void PhysicsWorld::PushTransforms(double step) {
+void PhysicsWorld::PushBodies(double step) {
   for (BodyRecord* record : bodyOrder_) {
     const Rigidbody& rigidbody = *record->rigidbody;
     btRigidBody& body = *record->body;
-    const Pose now = Pose::Of(rigidbody.transform());
+    const Pose now = Pose::Of(rigidbody.gameObject().transform());
     const bool moved = !now.SameAs(record->pose);
     if (moved) {
       const btTransform placed = ToBullet(now.position, now.rotation);
@@ -489,21 +488,33 @@ void PhysicsWorld::PushTransforms(double step) {
     }
     record->velocityBeforeStep = FromBullet(velocity);
   }
+}
 
+void PhysicsWorld::PushScenery() {
   std::vector<ColliderRecord*> rescaled;
-  for (ColliderRecord* record : standaloneOrder_) {
-    const Collider& collider = *record->collider;
-    const Pose now = Pose::Of(collider.transform());
-    if (now.SameAs(record->pose)) continue;
-    const Vec3 scale = record->pose.scale;
-    if (now.scale.x != scale.x || now.scale.y != scale.y || now.scale.z != scale.z) {
-      rescaled.push_back(record);
+  for (size_t i = 0; i < watched_.size(); ++i) {
+    Watched& watched = watched_[i];
+    // Still ones take their turn in slices; see kSceneryScanSteps.
+    if (!watched.everyStep && (i + stepCount_) % kSceneryScanSteps != 0) continue;
+    const Pose now = Pose::Of(*watched.transform, *watched.object);
+    if (now.SameAs(watched.pose)) {
+      if (watched.everyStep && ++watched.stillSteps > kStillStepsBeforeSlices) {
+        watched.everyStep = false;
+      }
       continue;
     }
-    record->object->setWorldTransform(
-        ToBullet(now.TransformPoint(collider.center()), now.rotation));
-    world_->updateSingleAabb(record->object.get());
-    record->pose = now;
+    watched.everyStep = true;
+    watched.stillSteps = 0;
+    const Vec3 scale = watched.pose.scale;
+    if (now.scale.x != scale.x || now.scale.y != scale.y || now.scale.z != scale.z) {
+      rescaled.push_back(watched.record);
+      continue;
+    }
+    btCollisionObject& object = *watched.record->object;
+    object.setWorldTransform(
+        ToBullet(now.TransformPoint(watched.record->collider->center()), now.rotation));
+    world_->updateSingleAabb(&object);
+    watched.pose = now;
   }
   for (ColliderRecord* record : rescaled) RebuildCollider(*record->collider);
 }
@@ -514,11 +525,11 @@ void PhysicsWorld::PullTransforms() {
     const btRigidBody& body = *record->body;
     if (rigidbody.isKinematic() || !body.isActive()) continue;
     const btTransform& pose = body.getWorldTransform();
-    rigidbody.transform().SetPositionAndRotation(FromBullet(pose.getOrigin()),
-                                                 FromBullet(pose.getRotation()));
+    Transform& transform = rigidbody.gameObject().transform();
+    transform.SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
     // What the transform stores after its own rounding, so the next step can tell whether
     // code moved it since.
-    record->pose = Pose::Of(rigidbody.transform());
+    record->pose = Pose::Of(transform);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Pose.h"
 #include "engine/physics/RaycastHit.h"
 
 class btBroadphaseInterface;
@@ -26,6 +27,7 @@ class Component;
 class GameObject;
 class Rigidbody;
 class Scene;
+class Transform;
 
 // A scene's rigid-body world on Bullet (scene.Service<PhysicsWorld>(); a new scene starts a new
 // world). Colliders and bodies join it when they are enabled and leave when disabled. Each
@@ -43,6 +45,14 @@ class PhysicsWorld {
   static constexpr int kStaticTriggerGroup = 1 << 4;
   static constexpr int kBodyTriggerGroup = 1 << 5;
   static constexpr int kSolidGroups = kStaticGroup | kDynamicGroup | kKinematicGroup;
+
+  // Colliders without a body rarely move, yet finding out means reading every transform, which
+  // in a town of still buildings and zones costs a fifth of Bullet's whole step. So still ones
+  // are checked in slices, each once every kSceneryScanSteps steps; one seen moving is followed
+  // on every step until it has kept still for kStillStepsBeforeSlices steps. A collider that
+  // must be exact from its very first move belongs on a kinematic Rigidbody.
+  static constexpr uint64_t kSceneryScanSteps = 5;
+  static constexpr uint32_t kStillStepsBeforeSlices = 50;
 
   explicit PhysicsWorld(Scene& scene);
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -101,7 +111,8 @@ class PhysicsWorld {
   void UpdateMass(BodyRecord& body);
   void AddBodyToBullet(BodyRecord& body);
 
-  void PushTransforms(double step);
+  void PushBodies(double step);
+  void PushScenery();
   void PullTransforms();
   void CollectContacts();
   void SendEvents();
@@ -116,9 +127,20 @@ class PhysicsWorld {
 
   std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> colliders_;
   std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
-  // Iteration order for the per-step syncs (stable, so runs repeat exactly).
+  // Iteration order for the per-step body sync (stable, so runs repeat exactly).
   std::vector<BodyRecord*> bodyOrder_;
-  std::vector<ColliderRecord*> standaloneOrder_;
+  // Scenery and triggers with a Bullet object of their own, watched for moves by code. The
+  // scan reads hundreds of them, so they sit packed together with the pose they had.
+  struct Watched {
+    const Transform* transform;
+    const GameObject* object;
+    ColliderRecord* record;
+    Pose pose;
+    // Seen moving lately, so checked on every step rather than in slices.
+    bool everyStep;
+    uint32_t stillSteps;
+  };
+  std::vector<Watched> watched_;
 
   ContactTracker contacts_;
   std::vector<ContactTracker::Event> dispatching_;

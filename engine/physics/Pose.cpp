@@ -1,30 +1,15 @@
 #include "engine/physics/Pose.h"
 
-#include "engine/core/Transform.h"
-
 namespace engine {
 
-namespace {
-
-bool SameVector(Vec3 a, Vec3 b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-}  // namespace
-
-bool Pose::SameAs(const Pose& other) const {
-  return SameVector(position, other.position) && SameVector(scale, other.scale) &&
-         rotation.x == other.rotation.x && rotation.y == other.rotation.y &&
-         rotation.z == other.rotation.z && rotation.w == other.rotation.w;
-}
-
-Pose Pose::Of(const Transform& transform) {
-  Pose pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
-  for (const Transform* up = transform.parent(); up != nullptr; up = up->parent()) {
-    pose.position =
-        up->localPosition() + up->localRotation() * Vec3::Scale(up->localScale(), pose.position);
-    pose.rotation = up->localRotation() * pose.rotation;
-    pose.scale = Vec3::Scale(up->localScale(), pose.scale);
+Pose Pose::InParent(Pose pose, const GameObject& parent) {
+  // Plain vector arithmetic rather than matrices: this runs for moving scenery on every step.
+  for (const GameObject* up = &parent; up != nullptr; up = up->parent()) {
+    const Transform& frame = up->transform();
+    pose.position = frame.localPosition() +
+                    frame.localRotation() * Vec3::Scale(frame.localScale(), pose.position);
+    pose.rotation = frame.localRotation() * pose.rotation;
+    pose.scale = Vec3::Scale(frame.localScale(), pose.scale);
   }
   return pose;
 }

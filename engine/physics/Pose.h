@@ -1,11 +1,11 @@
 #pragma once
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 
 namespace engine {
-
-class Transform;
 
 // Where an object sits in the world, as the physics layer needs it: position, rotation and the
 // accumulated scale (shear from rotated, unevenly scaled parents is ignored, as everywhere else).
@@ -19,11 +19,28 @@ struct Pose {
 
   // Bit-exact: the physics layer asks "did code move this since I last looked?", and any
   // difference at all means yes.
-  bool SameAs(const Pose& other) const;
+  bool SameAs(const Pose& other) const {
+    return position.x == other.position.x && position.y == other.position.y &&
+           position.z == other.position.z && rotation.x == other.rotation.x &&
+           rotation.y == other.rotation.y && rotation.z == other.rotation.z &&
+           rotation.w == other.rotation.w && scale.x == other.scale.x && scale.y == other.scale.y &&
+           scale.z == other.scale.z;
+  }
 
-  // Walks the parent chain with plain vector arithmetic; much cheaper than building matrices,
-  // which matters because every static collider is checked for movement on every step.
-  static Pose Of(const Transform& transform);
+  // Every static collider is checked for movement on every step, and most of them are roots
+  // of the scene, so a root costs a copy of its local values; deeper objects walk the chain.
+  static Pose Of(const Transform& transform) { return Of(transform, transform.gameObject()); }
+  // The same, for a caller that already holds the transform's object: the per-step scan of
+  // the scenery saves a pointer chase per collider this way.
+  static Pose Of(const Transform& transform, const GameObject& object) {
+    const Pose local{transform.localPosition(), transform.localRotation(), transform.localScale()};
+    const GameObject* parent = object.parent();
+    return parent == nullptr ? local : InParent(local, *parent);
+  }
+
+ private:
+  // A pose given in `parent`'s frame, taken up the chain to the world.
+  static Pose InParent(Pose pose, const GameObject& parent);
 };
 
 }  // namespace engine

@@ -87,5 +87,31 @@ TEST_F(QueryTest, DisabledOrDestroyedCollidersAreGoneFromQueriesAtOnce) {
   EXPECT_FALSE(world().Raycast({0, 0, 0}, Vec3::Right(), 100, hit));
 }
 
+using SceneryTest = PhysicsFixture;
+
+TEST_F(SceneryTest, StillSceneryMovedByCodeIsNoticedSoonAndThenFollowedEveryStep) {
+  GameObject& boom = Box("Boom", {0, 0, 0}, {1, 1, 1});
+  RaycastHit hit;
+  auto seenAt = [&](float x) {
+    return world().Raycast({x, 5, 0}, Vec3::Down(), 10, hit) && hit.collider != nullptr &&
+           hit.collider->gameObject().Name() == "Boom";
+  };
+  Steps(20);
+
+  // One jump of a still piece shows within one round of slices.
+  boom.transform().SetPosition({3, 0, 0});
+  Steps(static_cast<int>(PhysicsWorld::kSceneryScanSteps));
+  EXPECT_TRUE(seenAt(3.0f));
+  EXPECT_FALSE(seenAt(0.0f));
+
+  // From then on it is followed step by step: the ray just inside the new leading edge would
+  // miss a pose even one step old.
+  for (int step = 0; step < 20; ++step) {
+    boom.transform().Translate({0.1f, 0, 0});
+    Steps(1);
+    ASSERT_TRUE(seenAt(boom.transform().position().x + 0.45f)) << "step " << step;
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
