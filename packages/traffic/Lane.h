@@ -1,0 +1,60 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "packages/traffic/TrafficSignal.h"
+
+namespace traffic {
+
+// A stop line on a lane and the light that holds cars at it.
+struct StopPoint {
+  float distance = 0.0f;  // along the lane
+  std::weak_ptr<const TrafficSignal> signal;
+};
+
+// One lane of the town's roads as a closed loop the traffic drives round and round: a polyline
+// through its points, back from the last to the first, with a speed limit and stop lines.
+// Distances along the lane wrap at its length.
+class Lane {
+ public:
+  static constexpr float kNone = std::numeric_limits<float>::infinity();
+
+  // At least three points, no two in a row at the same place, a positive limit in km/h;
+  // otherwise std::invalid_argument says what is wrong.
+  Lane(std::vector<engine::Vec3> points, float speedLimitKmh);
+
+  float Length() const { return length_; }
+  float speedLimitKmh() const { return speedLimitKmh_; }
+  float SpeedLimit() const { return speedLimitKmh_ / 3.6f; }  // m/s
+  const std::vector<engine::Vec3>& points() const { return points_; }
+
+  float Wrap(float distance) const;
+  // How far a car at `from` drives to reach `to`, in [0, Length).
+  float Ahead(float from, float to) const;
+  engine::Vec3 PositionAt(float distance) const;
+  // The unit direction of travel at a distance.
+  engine::Vec3 DirectionAt(float distance) const;
+  // The distance along the lane of the lane's nearest point to `point`.
+  float Project(engine::Vec3 point) const;
+
+  // A stop line at a distance (wrapped); a signal that has gone away counts as green.
+  void AddStop(float distance, std::weak_ptr<const TrafficSignal> signal);
+  const std::vector<StopPoint>& stops() const { return stops_; }
+  // How far ahead of `from` the nearest stop line showing red is, if within `range`; kNone if
+  // there is none.
+  float DistanceToRedStop(float from, float range) const;
+
+ private:
+  size_t SegmentAt(float distance) const;
+
+  std::vector<engine::Vec3> points_;
+  std::vector<float> starts_;  // distance at each point
+  float length_ = 0.0f;
+  float speedLimitKmh_;
+  std::vector<StopPoint> stops_;
+};
+
+}  // namespace traffic

@@ -1,0 +1,15 @@
+#include "packages/traffic/TrafficComponents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "packages/traffic/TrafficCar.h"
+#include "packages/traffic/TrafficManager.h"
+
+namespace traffic {
+
+void RegisterTrafficComponents() {
+  engine::RegisterComponent<TrafficManager>();
+  engine::RegisterComponent<TrafficCar>();
+}
+
+}  // namespace traffic

@@ -1,0 +1,281 @@
+#include "packages/traffic/TrafficManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Fields.h"
+#include "packages/traffic/TrafficCar.h"
+#include "packages/vehicle/CarModel.h"
+
+namespace traffic {
+
+namespace {
+
+using engine::Vec3;
+using vehicle::CarModel;
+
+constexpr float kCarLength = CarModel::kLength;
+constexpr float kAxleHalf = CarModel::kWheelbaseHalf;
+// Attempts per placement round; a crowded or watched town simply waits for the next round.
+constexpr int kAttemptsPerRound = 24;
+// Nothing appears closer to the camera than this, even behind it: it may turn round.
+constexpr float kCameraClearance = 25.0f;
+constexpr float kViewMarginDegrees = 12.0f;
+constexpr float kAssumedAspect = 16.0f / 9.0f;
+constexpr float kLongestLook = 45.0f;
+constexpr float kBrakeLampDeceleration = -1.0f;
+
+const engine::Color kPaints[] = {
+    engine::Color::FromBytes(176, 32, 36),   engine::Color::FromBytes(28, 70, 150),
+    engine::Color::FromBytes(235, 235, 230), engine::Color::FromBytes(40, 40, 44),
+    engine::Color::FromBytes(60, 130, 70),   engine::Color::FromBytes(210, 170, 40),
+};
+
+}  // namespace
+
+void TrafficManager::SetAmount(int count) {
+  amount = std::max(0, count);
+  while (static_cast<int>(cars_.size()) > amount) {
+    if (TrafficCar* car = cars_.back().TryGet()) engine::Destroy(car->gameObject());
+    cars_.pop_back();
+  }
+}
+
+std::vector<TrafficCar*> TrafficManager::Cars() const {
+  std::vector<TrafficCar*> alive;
+  for (const auto& car : cars_) {
+    if (TrafficCar* one = car.TryGet()) alive.push_back(one);
+  }
+  return alive;
+}
+
+void TrafficManager::OnEnable() {
+  running_ = true;
+  retryIn_ = 0.0f;
+  if (!graph_ || graph_->LaneCount() == 0) {
+    engine::Log::Warning(Describe() + " has no road graph: no traffic will drive");
+    return;
+  }
+  FillUp();
+}
+
+void TrafficManager::OnDisable() {
+  running_ = false;
+  RemoveAll();
+}
+
+void TrafficManager::RemoveAll() {
+  for (const auto& car : cars_) {
+    if (TrafficCar* one = car.TryGet()) engine::Destroy(one->gameObject());
+  }
+  cars_.clear();
+}
+
+void TrafficManager::FixedUpdate() {
+  if (!running_ || !graph_ || graph_->LaneCount() == 0) return;
+  const float step = engine::Time::DeltaTime();
+  cars_.erase(std::remove_if(cars_.begin(), cars_.end(),
+                             [](const engine::Ref<TrafficCar>& car) { return !car.IsAlive(); }),
+              cars_.end());
+  retryIn_ -= step;
+  if (static_cast<int>(cars_.size()) < amount && retryIn_ <= 0.0f) {
+    FillUp();
+    retryIn_ = kRetrySeconds;
+  }
+  Drive(step);
+}
+
+void TrafficManager::FillUp() {
+  const float total = graph_->TotalLength();
+  for (int attempt = 0; attempt < kAttemptsPerRound && static_cast<int>(cars_.size()) < amount;
+       ++attempt) {
+    // Pick a point uniformly over all lanes, so long loops get their share of cars.
+    float along = random_.Range(0.0f, total);
+    int lane = 0;
+    while (lane < graph_->LaneCount() - 1 && along >= graph_->lane(lane).Length()) {
+      along -= graph_->lane(lane).Length();
+      ++lane;
+    }
+    const Spot spot{lane, along};
+    if (TryPlace(spot)) Spawn(spot);
+  }
+}
+
+bool TrafficManager::TryPlace(Spot spot) const {
+  const Lane& lane = graph_->lane(spot.lane);
+  const Vec3 position = lane.PositionAt(spot.distance) + Vec3::Up() * kRideHeight;
+  if (InCameraView(position)) return false;
+  for (const auto& other : cars_) {
+    const TrafficCar* car = other.TryGet();
+    if (car != nullptr && Vec3::Distance(car->transform().position(), position) < spawnGap) {
+      return false;
+    }
+  }
+  // Anything with a body where the car would stand (the player's car, a parked car) rules the
+  // spot out; static scenery does not, as lanes run over the ground and under bridges.
+  const Vec3 half = CarModel::BodySize() * 0.5f + Vec3{0.4f, 0.0f, 1.0f};
+  const engine::Quat facing = engine::Quat::LookRotation(lane.DirectionAt(spot.distance));
+  auto& world = const_cast<engine::Scene&>(scene()).Service<engine::PhysicsWorld>();
+  for (engine::Collider* collider :
+       world.OverlapBox(position + facing * CarModel::BodyCentre(), half, facing)) {
+    if (collider->attachedRigidbody() != nullptr) return false;
+  }
+  return true;
+}
+
+bool TrafficManager::InCameraView(Vec3 point) const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr || !camera->IsActiveAndEnabled()) return false;
+  const engine::Transform& eye = camera->transform();
+  const Vec3 toPoint = point - eye.position();
+  const float distance = toPoint.Magnitude();
+  if (distance < kCameraClearance) return true;
+  if (distance > camera->farClipPlane()) return false;
+  const float halfVertical = camera->fieldOfView() * 0.5f * engine::kDeg2Rad;
+  const float halfWide = std::atan(std::tan(halfVertical) * kAssumedAspect) * engine::kRad2Deg;
+  return Vec3::Angle(eye.Forward(), toPoint) < halfWide + kViewMarginDegrees;
+}
+
+void TrafficManager::Spawn(Spot spot) {
+  const int index = made_++;
+  engine::GameObject& car =
+      scene().CreateObject("TrafficCar" + std::to_string(index), &gameObject());
+  car.SetLayer(engine::Layers::NameToLayer("Traffic"));
+  const Lane& lane = graph_->lane(spot.lane);
+  car.transform().SetPositionAndRotation(
+      lane.PositionAt(spot.distance) + Vec3::Up() * kRideHeight,
+      engine::Quat::LookRotation(lane.DirectionAt(spot.distance)));
+
+  auto& body = car.AddComponent<engine::Rigidbody>();
+  body.SetMass(1200.0f);
+  body.SetIsKinematic(true);
+  auto& box = car.AddComponent<engine::BoxCollider>();
+  box.SetCenter(CarModel::BodyCentre());
+  box.SetSize(CarModel::BodySize());
+
+  const size_t paints = sizeof(kPaints) / sizeof(kPaints[0]);
+  const size_t paint = static_cast<size_t>(index) % paints;
+  CarModel::AddBody(car, CarModel::Paint("Traffic.Paint" + std::to_string(paint), kPaints[paint]));
+  const auto wheels = CarModel::WheelPositions();
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    CarModel::AddWheel(car, "Wheel" + std::to_string(i), wheels[i]);
+  }
+  const CarModel::Lamps lamps = CarModel::AddLamps(car);
+
+  auto& traffic = car.AddComponent<TrafficCar>();
+  traffic.brakeLights = lamps.brakeLights;
+  const float temper = random_.Range(0.85f, 1.05f);
+  traffic.Place(spot.lane, spot.distance, lane.SpeedLimit() * temper * 0.5f, temper);
+  Pose(traffic);
+  cars_.emplace_back(traffic);
+}
+
+void TrafficManager::Drive(float seconds) {
+  // Cars of each lane in driving order, so each knows the one in front without searching.
+  std::vector<std::vector<TrafficCar*>> byLane(static_cast<size_t>(graph_->LaneCount()));
+  for (const auto& ref : cars_) {
+    if (TrafficCar* car = ref.TryGet()) byLane[static_cast<size_t>(car->lane())].push_back(car);
+  }
+  struct Plan {
+    TrafficCar* car;
+    float distance;
+    float speed;
+    float acceleration;
+  };
+  std::vector<Plan> plans;
+  plans.reserve(cars_.size());
+  for (size_t laneIndex = 0; laneIndex < byLane.size(); ++laneIndex) {
+    auto& cars = byLane[laneIndex];
+    const Lane& lane = graph_->lane(static_cast<int>(laneIndex));
+    std::sort(cars.begin(), cars.end(), [](const TrafficCar* a, const TrafficCar* b) {
+      return a->distance() < b->distance();
+    });
+    for (size_t i = 0; i < cars.size(); ++i) {
+      TrafficCar& car = *cars[i];
+      const float speed = car.speed();
+      float gap = Lane::kNone;
+      float closing = 0.0f;
+      if (cars.size() > 1) {
+        const TrafficCar& leader = *cars[(i + 1) % cars.size()];
+        gap = lane.Ahead(car.distance(), leader.distance()) - kCarLength;
+        closing = speed - leader.speed();
+      }
+      // A red line counts as a standing car just past it, so the car halts at the line; one
+      // that turned red too late to stop for is driven through.
+      const float front = car.distance() + kCarLength * 0.5f;
+      const float toRed = lane.DistanceToRedStop(front, kLongestLook);
+      if (toRed < gap && following_.CanStopWithin(speed, toRed)) {
+        gap = toRed + following_.settings().standingGap - 0.5f;
+        closing = speed;
+      }
+      float obstacleSpeed = 0.0f;
+      const Vec3 position = car.transform().position();
+      const float obstacle = ObstacleGap(car, position, car.transform().Forward(), obstacleSpeed);
+      if (obstacle < gap) {
+        gap = obstacle;
+        closing = speed - obstacleSpeed;
+      }
+      const float acceleration =
+          following_.Acceleration(speed, lane.SpeedLimit() * car.temper(), gap, closing);
+      plans.push_back(Plan{&car, car.distance(), speed, acceleration});
+    }
+  }
+  // Everyone decides on the same picture of the road, then everyone moves.
+  for (const Plan& plan : plans) {
+    const CarFollowing::Motion motion = following_.Step(plan.speed, plan.acceleration, seconds);
+    const Lane& lane = graph_->lane(plan.car->lane());
+    plan.car->Advance(lane.Wrap(plan.distance + motion.travelled), motion.speed);
+    Pose(*plan.car);
+    if (engine::GameObject* lamps = plan.car->brakeLights.TryGet()) {
+      const bool lit = plan.acceleration < kBrakeLampDeceleration || motion.speed < 0.1f;
+      if (lamps->activeSelf() != lit) lamps->SetActive(lit);
+    }
+  }
+}
+
+float TrafficManager::ObstacleGap(const TrafficCar& car, Vec3 position, Vec3 forward,
+                                  float& obstacleSpeed) const {
+  const float reach = std::min(kLongestLook, 6.0f + car.speed() * 2.5f);
+  const Vec3 bumper = position + forward * (kCarLength * 0.5f + 0.05f) + Vec3::Up() * 0.55f;
+  auto* world = scene().FindService<engine::PhysicsWorld>();
+  engine::RaycastHit hit;
+  if (world == nullptr || !world->Raycast(bumper, forward, reach, hit)) return Lane::kNone;
+  // Only bodies stop traffic: the ground and the buildings beside a bend do not.
+  if (hit.rigidbody == nullptr || &hit.rigidbody->gameObject() == &car.gameObject()) {
+    return Lane::kNone;
+  }
+  obstacleSpeed = Vec3::Dot(hit.rigidbody->velocity(), forward);
+  return hit.distance;
+}
+
+void TrafficManager::Pose(TrafficCar& car) const {
+  const Lane& lane = graph_->lane(car.lane());
+  // Both axles on the lane: the car turns through bends instead of snapping at each point.
+  const Vec3 rear = lane.PositionAt(car.distance() - kAxleHalf);
+  const Vec3 front = lane.PositionAt(car.distance() + kAxleHalf);
+  const Vec3 heading = front - rear;
+  car.transform().SetPositionAndRotation((rear + front) * 0.5f + Vec3::Up() * kRideHeight,
+                                         engine::Quat::LookRotation(heading));
+}
+
+void TrafficManager::Reflect(engine::TypeBuilder<TrafficManager>& builder) {
+  engine::Field(builder, "amount", &TrafficManager::amount);
+  engine::Field(builder, "spawnGap", &TrafficManager::spawnGap);
+  builder.Op("SetAmount", &TrafficManager::SetAmount);
+}
+
+}  // namespace traffic

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vec3.h"
+#include "packages/traffic/CarFollowing.h"
+#include "packages/traffic/RoadGraph.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace traffic {
+
+class TrafficCar;
+
+// The town's traffic. While its object is active and it is enabled, `amount` AI cars drive the
+// lane loops of its road graph: they keep their distance to whatever is ahead of them (the car
+// in front on the lane, anything solid in their path such as the player's car) and wait at red
+// stop lines. New cars appear only out of the camera's sight and where nothing else stands;
+// the traffic stops and its cars go when the component is disabled.
+//
+// The cars are kinematic bodies moved along the lanes by code, cheap enough for a busy town.
+class TrafficManager : public engine::Behaviour {
+ public:
+  static constexpr float kRideHeight = 0.27f;   // car origin above the lane
+  static constexpr float kRetrySeconds = 1.0f;  // between attempts to place missing cars
+
+  // Set in the scene.
+  int amount = 12;
+  // Least room between a new car and any other car, in metres.
+  float spawnGap = 10.0f;
+
+  void SetRoadGraph(std::shared_ptr<RoadGraph> graph) { graph_ = std::move(graph); }
+  const std::shared_ptr<RoadGraph>& roadGraph() const { return graph_; }
+  void SetAmount(int count);
+
+  size_t CarCount() const { return cars_.size(); }
+  std::vector<TrafficCar*> Cars() const;
+  const CarFollowing& following() const { return following_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+  static void Reflect(engine::TypeBuilder<TrafficManager>& builder);
+
+ private:
+  struct Spot {
+    int lane;
+    float distance;
+  };
+
+  void FillUp();
+  bool TryPlace(Spot spot) const;
+  bool InCameraView(engine::Vec3 point) const;
+  void Spawn(Spot spot);
+  void RemoveAll();
+  void Drive(float seconds);
+  // The gap to anything solid ahead of a car that its lane does not already know about.
+  float ObstacleGap(const TrafficCar& car, engine::Vec3 position, engine::Vec3 forward,
+                    float& obstacleSpeed) const;
+  void Pose(TrafficCar& car) const;
+
+  std::shared_ptr<RoadGraph> graph_;
+  std::vector<engine::Ref<TrafficCar>> cars_;
+  CarFollowing following_;
+  engine::Random random_{20240607};
+  float retryIn_ = 0.0f;
+  int made_ = 0;
+  bool running_ = false;
+};
+
+}  // namespace traffic

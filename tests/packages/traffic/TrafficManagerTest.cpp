@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "packages/traffic/TrafficCar.h"
+#include "packages/traffic/TrafficManager.h"
+#include "packages/vehicle/CarBuilder.h"
+#include "packages/vehicle/CarController.h"
+#include "packages/vehicle/CarModel.h"
+
+namespace traffic {
+namespace {
+
+using engine::Vec3;
+
+class ManualSignal : public TrafficSignal {
+ public:
+  bool red = false;
+  bool IsRed() const override { return red; }
+};
+
+// A long oval of road with the traffic's object waiting inactive, as a level holds it.
+class TrafficFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine_.AddSystem(std::make_unique<engine::PhysicsSystem>());
+    engine_.Scenes().RegisterBuilder("Town", [](engine::Scene& scene) {
+      engine::GameObject& ground = scene.CreateObject("Ground");
+      ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+      ground.AddComponent<engine::BoxCollider>().SetSize({400.0f, 1.0f, 400.0f});
+    });
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Town"));
+    graph_ = std::make_shared<RoadGraph>();
+    // 100 m straights along X at z = 0 (heading +X) and z = 20, joined by round ends.
+    lane_ = graph_->AddBlockLoop({50.0f, 0.0f, 10.0f}, 60.0f, 10.0f, 9.5f, true, 40.0f);
+    engine::GameObject& holder = scene().CreateObject("Traffic");
+    holder.SetActive(false);
+    manager_ = &holder.AddComponent<TrafficManager>();
+    manager_->SetRoadGraph(graph_);
+  }
+  void TearDown() override { engine::Log::SetEcho(true); }
+
+  engine::Scene& scene() { return *engine_.ActiveScene(); }
+  void Seconds(double seconds) { engine_.RunFor(seconds, kFrame); }
+  void Start(int amount) {
+    manager_->amount = amount;
+    manager_->gameObject().SetActive(true);
+  }
+  // Bumper-to-bumper room from a traffic car to something ahead of it on the lane.
+  float GapAhead(const TrafficCar& car, Vec3 otherCentre) const {
+    const Lane& lane = graph_->lane(car.lane());
+    return lane.Ahead(car.distance(), lane.Project(otherCentre)) - vehicle::CarModel::kLength;
+  }
+
+  engine::Engine engine_;
+  std::shared_ptr<RoadGraph> graph_;
+  int lane_ = 0;
+  TrafficManager* manager_ = nullptr;
+};
+
+TEST_F(TrafficFixture, ActivationStartsTheTrafficAndDisablingTakesItAway) {
+  Seconds(1.0);
+  EXPECT_EQ(manager_->CarCount(), 0u) << "nothing drives while the object is inactive";
+  Start(5);
+  EXPECT_EQ(manager_->CarCount(), 5u);
+  const int trafficLayer = engine::Layers::NameToLayer("Traffic");
+  for (TrafficCar* car : manager_->Cars()) {
+    EXPECT_EQ(car->gameObject().layer(), trafficLayer);
+    auto* body = car->gameObject().GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isKinematic());
+  }
+  Seconds(20.0);
+  for (TrafficCar* car : manager_->Cars()) {
+    EXPECT_GT(car->speed(), 3.0f);
+    EXPECT_LE(car->SpeedKmh(), 40.0f * 1.05f + 0.5f) << "never much above the limit";
+  }
+  manager_->SetEnabled(false);
+  Seconds(0.1);
+  EXPECT_EQ(manager_->CarCount(), 0u);
+  EXPECT_EQ(scene().Find("Traffic/TrafficCar0"), nullptr);
+  manager_->SetEnabled(true);
+  EXPECT_EQ(manager_->CarCount(), 5u) << "enabling again starts afresh";
+}
+
+TEST_F(TrafficFixture, CarsStopBehindAStoppedCarAndNeverRunIntoIt) {
+  vehicle::CarBuilder::Options options;
+  options.position = {70.0f, 0.5f, 0.0f};
+  options.yaw = 90.0f;  // along the lane
+  vehicle::CarController& player = vehicle::CarBuilder::Build(scene(), options);
+  Seconds(1.0);
+  const Vec3 parked = player.transform().position();
+  Start(3);
+  Seconds(90.0);  // long enough for every car to come round to it
+
+  const Lane& lane = graph_->lane(lane_);
+  float closestGap = 1e9f;
+  for (TrafficCar* car : manager_->Cars()) {
+    EXPECT_LT(car->speed(), 0.1f) << "a queue behind the stopped car";
+    closestGap = std::min(closestGap, GapAhead(*car, parked));
+  }
+  EXPECT_GT(closestGap, 0.5f);
+  EXPECT_LT(closestGap, 6.0f);
+  EXPECT_LT(Vec3::Distance(player.transform().position(), parked), 0.2f) << "nobody pushed it";
+  (void)lane;
+}
+
+TEST_F(TrafficFixture, RedStopLinesHoldTheFirstCarAndTheOthersQueueBehindIt) {
+  auto light = std::make_shared<ManualSignal>();
+  light->red = true;
+  const Vec3 line{80.0f, 0.0f, 0.0f};
+  graph_->AddStop(lane_, line, light);
+  Start(3);
+  Seconds(90.0);
+  const Lane& lane = graph_->lane(lane_);
+  const float lineAt = lane.Project(line);
+  auto cars = manager_->Cars();
+  ASSERT_EQ(cars.size(), 3u);
+  std::sort(cars.begin(), cars.end(), [&](TrafficCar* a, TrafficCar* b) {
+    return lane.Ahead(a->distance(), lineAt) < lane.Ahead(b->distance(), lineAt);
+  });
+  const float firstFront =
+      lane.Ahead(cars[0]->distance(), lineAt) - vehicle::CarModel::kLength * 0.5f;
+  EXPECT_GT(firstFront, 0.0f) << "stopped before the line";
+  EXPECT_LT(firstFront, 3.0f);
+  for (size_t i = 0; i < cars.size(); ++i) {
+    EXPECT_LT(cars[i]->speed(), 0.1f) << "car " << i;
+    if (i > 0) {
+      const float gap =
+          lane.Ahead(cars[i]->distance(), cars[i - 1]->distance()) - vehicle::CarModel::kLength;
+      EXPECT_GT(gap, 1.0f) << "car " << i;
+      EXPECT_LT(gap, 5.0f) << "car " << i;
+    }
+  }
+  light->red = false;
+  Seconds(10.0);
+  for (TrafficCar* car : manager_->Cars()) EXPECT_GT(car->speed(), 3.0f) << "green: off they go";
+}
+
+TEST_F(TrafficFixture, NewCarsAppearOutOfTheCamerasSightAndClearOfOtherCars) {
+  engine::GameObject& eye = scene().CreateObject("Camera");
+  auto& camera = eye.AddComponent<engine::Camera>();
+  // Standing between the straights, looking east: only the west end is out of sight.
+  eye.transform().SetPositionAndRotation({30.0f, 3.0f, 10.0f}, engine::Quat::Euler(0, 90, 0));
+  vehicle::CarBuilder::Options options;
+  options.position = {80.0f, 0.5f, 20.0f};  // on the way back west
+  options.yaw = -90.0f;
+  vehicle::CarController& player = vehicle::CarBuilder::Build(scene(), options);
+  Seconds(0.5);
+  Start(8);
+  const float halfWide =
+      std::atan(std::tan(camera.fieldOfView() * 0.5f * engine::kDeg2Rad) * 16.0f / 9.0f) *
+      engine::kRad2Deg;
+  auto cars = manager_->Cars();
+  EXPECT_GT(cars.size(), 0u);
+  EXPECT_LT(cars.size(), 8u) << "the west end has no room for all of them";
+  for (size_t i = 0; i < cars.size(); ++i) {
+    const Vec3 at = cars[i]->transform().position();
+    const Vec3 toCar = at - eye.transform().position();
+    EXPECT_GT(Vec3::Angle(eye.transform().Forward(), toCar), halfWide) << "car " << i;
+    EXPECT_GT(Vec3::Distance(at, player.transform().position()), 4.0f) << "car " << i;
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_GE(Vec3::Distance(at, cars[j]->transform().position()), manager_->spawnGap);
+    }
+  }
+  // Turning the camera away lets the rest appear over the next rounds.
+  eye.transform().SetRotation(engine::Quat::Euler(0, -90, 0));
+  Seconds(5.0);
+  EXPECT_EQ(manager_->CarCount(), 8u);
+}
+
+TEST_F(TrafficFixture, TheAmountCanChangeWhileTheTrafficRuns) {
+  Start(6);
+  manager_->SetAmount(2);
+  Seconds(0.1);
+  EXPECT_EQ(manager_->CarCount(), 2u);
+  manager_->SetAmount(4);
+  Seconds(2.5);
+  EXPECT_EQ(manager_->CarCount(), 4u);
+}
+
+}  // namespace
+}  // namespace traffic
