@@ -105,6 +105,14 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
     }
   }
 
+  // Nearest first: hidden surfaces then fail the depth test before any shading, which is most of
+  // the cost on a software renderer.
+  const Vec3 eye = plan.cameraPosition;
+  auto nearer = [eye](const StaticBatch* a, const StaticBatch* b) {
+    return (a->bounds.Center() - eye).SqrMagnitude() < (b->bounds.Center() - eye).SqrMagnitude();
+  };
+  std::sort(plan.batches.begin(), plan.batches.end(), nearer);
+
   stats.staticBatches = plan.batches.size();
   stats.drawCalls = plan.DrawCalls();
   stats.shadowDrawCalls = plan.ShadowDrawCalls();

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using BatchingTest = RenderFixture;
+
+size_t VerticesIn(const StaticBatcher& batcher) {
+  size_t count = 0;
+  for (const auto& batch : batcher.Batches()) count += batch->vertices.size();
+  return count;
+}
+
+TEST_F(BatchingTest, StaticRenderersMergeIntoOneDrawCallPerMaterial) {
+  for (int i = 0; i < 200; ++i) {
+    // All within one cell of the ground.
+    Box({1.0f + static_cast<float>(i % 20) * 2.0f, 0.0f, 10.0f + (i / 20) * 2.0f},
+        i % 2 == 0 ? red_ : blue_, true);
+  }
+  const RenderStats& stats = Frame();
+  EXPECT_EQ(stats.drawCalls, 2);
+  EXPECT_EQ(stats.staticBatches, 2u);
+  EXPECT_EQ(stats.triangles, 200u * 12u);
+  EXPECT_EQ(VerticesIn(batcher()), 200u * 24u);
+}
+
+TEST_F(BatchingTest, StaticGeometryIsMergedInWorldSpace) {
+  MeshRenderer& box = Box({3.0f, 1.0f, 20.0f}, red_, true);
+  box.transform().SetLocalScale({2.0f, 4.0f, 2.0f});
+  Frame();
+  ASSERT_EQ(batcher().Batches().size(), 1u);
+  const Bounds& bounds = batcher().Batches()[0]->bounds;
+  EXPECT_EQ(bounds.min, (Vec3{2.0f, -1.0f, 19.0f}));
+  EXPECT_EQ(bounds.max, (Vec3{4.0f, 3.0f, 21.0f}));
+}
+
+TEST_F(BatchingTest, OnlyTheBatchOfAChangedRendererIsRebuilt) {
+  // Two far-apart groups land in different cells of the ground.
+  MeshRenderer& near = Box({0.0f, 0.0f, 10.0f}, red_, true);
+  Box({1.0f, 0.0f, 10.0f}, red_, true);
+  Box({0.0f, 0.0f, 10.0f + StaticBatcher::kDefaultCellSize * 2.0f}, red_, true);
+  Frame();
+  ASSERT_EQ(batcher().Batches().size(), 2u);
+  EXPECT_EQ(batcher().RebuiltLastUpdate(), 2u);
+
+  Frame();
+  EXPECT_EQ(batcher().RebuiltLastUpdate(), 0u) << "nothing changed, nothing to rebuild";
+
+  near.transform().SetPosition({0.0f, 5.0f, 10.0f});
+  Frame();
+  EXPECT_EQ(batcher().RebuiltLastUpdate(), 1u);
+  EXPECT_FLOAT_EQ(batcher().Batches()[0]->bounds.max.y, 5.5f);
+}
+
+// Every change that alters what a batch holds must reach it by the next frame.
+TEST_F(BatchingTest, TogglingSwappingAndUnstaticking) {
+  struct Case {
+    const char* change;
+    std::function<void(MeshRenderer&, BatchingTest&)> apply;
+    size_t redVertices;
+  };
+  const Case cases[] = {
+      {"object hidden", [](MeshRenderer& r, BatchingTest&) { r.gameObject().SetActive(false); },
+       24},
+      {"renderer disabled", [](MeshRenderer& r, BatchingTest&) { r.SetEnabled(false); }, 24},
+      {"material swapped", [](MeshRenderer& r, BatchingTest& t) { r.SetMaterial(t.blue_); }, 24},
+      {"no longer static", [](MeshRenderer& r, BatchingTest&) { r.SetStatic(false); }, 24},
+      {"mesh removed", [](MeshRenderer& r, BatchingTest&) { r.SetMesh(nullptr); }, 24},
+      {"moved within its cell",
+       [](MeshRenderer& r, BatchingTest&) {
+         r.transform().Translate({0.5f, 0.0f, 0.0f});
+       },
+       48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Test"));
+    GameObject& eye = scene().CreateObject("Camera");
+    eye.AddComponent<Camera>();
+    MeshRenderer& changed = Box({0.0f, 0.0f, 10.0f}, red_, true);
+    Box({2.0f, 0.0f, 10.0f}, red_, true);
+    Frame();
+    c.apply(changed, *this);
+    Frame();
+    size_t red = 0;
+    for (const auto& batch : batcher().Batches()) {
+      if (batch->material == red_.get()) red += batch->vertices.size();
+    }
+    EXPECT_EQ(red, c.redVertices);
+  }
+}
+
+TEST_F(BatchingTest, MovingRenderersOfOneMeshAndMaterialDrawAsOneInstancedCall) {
+  for (int i = 0; i < 50; ++i) Box({static_cast<float>(i) - 25.0f, 0.0f, 30.0f}, red_, false);
+  for (int i = 0; i < 5; ++i) Box({static_cast<float>(i), 2.0f, 30.0f}, blue_, false);
+  const RenderStats& stats = Frame();
+  EXPECT_EQ(stats.drawCalls, 2);
+  EXPECT_EQ(stats.instances, 55u);
+  EXPECT_EQ(stats.staticBatches, 0u);
+}
+
+TEST_F(BatchingTest, WhatTheCameraCannotSeeIsNotDrawn) {
+  camera_->SetFarClipPlane(100.0f);
+  Box({0.0f, 0.0f, 50.0f}, red_, false);    // in view
+  Box({0.0f, 0.0f, -50.0f}, red_, false);   // behind
+  Box({0.0f, 0.0f, 150.0f}, blue_, false);  // beyond the far plane
+  Box({0.0f, 0.0f, 150.0f}, blue_, true);   // static, beyond the far plane
+  const RenderStats& stats = Frame();
+  EXPECT_EQ(stats.instances, 1u);
+  EXPECT_EQ(stats.drawCalls, 1);
+  EXPECT_EQ(stats.culled, 3u);
+
+  camera_->SetFarClipPlane(250.0f);
+  EXPECT_EQ(Frame().drawCalls, 3);
+}
+
+TEST_F(BatchingTest, ManyStaticBoxesStayWellUnderTwoHundredDrawCalls) {
+  // A town-sized grid: 2,000 boxes in 8 materials over 400 x 400 metres.
+  std::shared_ptr<Material> materials[8];
+  for (auto& material : materials) material = std::make_shared<Material>();
+  camera_->transform().SetPosition({0.0f, 30.0f, -200.0f});
+  camera_->SetFarClipPlane(1000.0f);
+  for (int i = 0; i < 2000; ++i) {
+    Box({static_cast<float>(i % 50) * 8.0f - 200.0f, 0.0f, static_cast<float>(i / 50) * 10.0f},
+        materials[i % 8], true);
+  }
+  const RenderStats& stats = Frame();
+  EXPECT_LT(stats.drawCalls, 200);
+  EXPECT_EQ(stats.triangles, 2000u * 12u);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/render/FramePlanner.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine::testing {
+namespace {
+
+using QualitySettingsTest = RenderFixture;
+
+TEST_F(QualitySettingsTest, EachLevelSetsItsWholeStateAndOverridesComeAfter) {
+  for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+    SCOPED_TRACE(QualitySettings::Names()[level]);
+    QualitySettings::SetAntiAliasing(8);
+    QualitySettings::SetMasterTextureLimit(3);
+    QualitySettings::SetQualityLevel(level);
+    const QualityState expected = QualitySettings::Level(level);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), level);
+    EXPECT_EQ(QualitySettings::antiAliasing(), expected.antiAliasing);
+    EXPECT_EQ(QualitySettings::masterTextureLimit(), expected.masterTextureLimit);
+    EXPECT_EQ(QualitySettings::shadows(), expected.shadows);
+    EXPECT_EQ(QualitySettings::shadowResolution(), expected.shadowResolution);
+  }
+  // Higher levels never look worse.
+  EXPECT_GE(QualitySettings::Level(0).masterTextureLimit,
+            QualitySettings::Level(2).masterTextureLimit);
+  EXPECT_LE(QualitySettings::Level(0).antiAliasing, QualitySettings::Level(2).antiAliasing);
+
+  QualitySettings::SetQualityLevel(1);
+  QualitySettings::SetMasterTextureLimit(2);
+  QualitySettings::SetShadows(ShadowQuality::All);
+  EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+  EXPECT_EQ(QualitySettings::masterTextureLimit(), 2);
+  EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::All);
+}
+
+TEST_F(QualitySettingsTest, ValuesOutOfRangeAreRefusedWithAnErrorAndChangeNothing) {
+  QualitySettings::SetQualityLevel(2);
+  const QualityState before = QualitySettings::Current();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"level 3", [] { QualitySettings::SetQualityLevel(3); }, "quality level 3"},
+      {"level -1", [] { QualitySettings::SetQualityLevel(-1); }, "quality level -1"},
+      {"texture limit 4", [] { QualitySettings::SetMasterTextureLimit(4); }, "texture limit 4"},
+      {"texture limit -1", [] { QualitySettings::SetMasterTextureLimit(-1); }, "texture limit -1"},
+      {"3 samples", [] { QualitySettings::SetAntiAliasing(3); }, "samples per pixel 3"},
+      {"16 samples", [] { QualitySettings::SetAntiAliasing(16); }, "samples per pixel 16"},
+      {"shadows 7", [] { QualitySettings::SetShadows(static_cast<ShadowQuality>(7)); },
+       "shadow quality 7"},
+      {"resolution 9",
+       [] { QualitySettings::SetShadowResolution(static_cast<ShadowResolution>(9)); },
+       "shadow resolution 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log::ClearCapture();
+    c.set();
+    EXPECT_TRUE(Log::Saw(c.logged, LogLevel::Error));
+    const QualityState& now = QualitySettings::Current();
+    EXPECT_EQ(now.level, before.level);
+    EXPECT_EQ(now.masterTextureLimit, before.masterTextureLimit);
+    EXPECT_EQ(now.antiAliasing, before.antiAliasing);
+    EXPECT_EQ(now.shadows, before.shadows);
+    EXPECT_EQ(now.shadowResolution, before.shadowResolution);
+  }
+}
+
+TEST_F(QualitySettingsTest, PlannedFramesFollowTheSettings) {
+  Sun(LightShadows::Soft);
+  Box({0.0f, 0.0f, 10.0f}, red_, true);
+  QualitySettings::SetMasterTextureLimit(2);
+  QualitySettings::SetAntiAliasing(4);
+  RenderStats stats;
+  const FramePlan plan =
+      FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                         QualitySettings::Current(), 640, 480, stats);
+  EXPECT_EQ(plan.textureLimit, 2);
+  EXPECT_EQ(plan.samples, 4);
+  EXPECT_EQ(plan.width, 640);
+}
+
+// What the sun's shadow becomes under each combination of light and quality setting.
+TEST_F(QualitySettingsTest, ShadowsFollowTheLightAndTheQualitySetting) {
+  struct Case {
+    LightShadows light;
+    ShadowQuality quality;
+    ShadowResolution resolution;
+    bool enabled;
+    bool soft;
+    int mapSize;
+  };
+  const Case cases[] = {
+      {LightShadows::Soft, ShadowQuality::All, ShadowResolution::High, true, true, 2048},
+      {LightShadows::Soft, ShadowQuality::HardOnly, ShadowResolution::Low, true, false, 512},
+      {LightShadows::Hard, ShadowQuality::All, ShadowResolution::Medium, true, false, 1024},
+      {LightShadows::Soft, ShadowQuality::Disable, ShadowResolution::VeryHigh, false, false, 0},
+      {LightShadows::None, ShadowQuality::All, ShadowResolution::VeryHigh, false, false, 0},
+      {LightShadows::Hard, ShadowQuality::HardOnly, ShadowResolution::VeryHigh, true, false, 4096},
+  };
+  Light& sun = Sun(LightShadows::Soft);
+  Box({0.0f, 0.0f, 10.0f}, red_, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.light) * 100 + static_cast<int>(c.quality) * 10 +
+                 static_cast<int>(c.resolution));
+    sun.SetShadows(c.light);
+    QualitySettings::SetShadows(c.quality);
+    QualitySettings::SetShadowResolution(c.resolution);
+    RenderStats stats;
+    const FramePlan plan =
+        FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                           QualitySettings::Current(), 1280, 720, stats);
+    EXPECT_EQ(plan.shadow.enabled, c.enabled);
+    EXPECT_EQ(plan.shadow.soft, c.soft);
+    if (c.enabled) {
+      EXPECT_EQ(plan.shadow.mapSize, c.mapSize);
+      EXPECT_EQ(stats.shadowDrawCalls, 1);
+    } else {
+      EXPECT_EQ(stats.shadowDrawCalls, 0);
+    }
+  }
+}
+
+TEST_F(QualitySettingsTest, ShadowVolumeHoldsTheNearViewAndCastersTowardsTheSun) {
+  Sun(LightShadows::Hard);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  RenderStats stats;
+  const FramePlan plan =
+      FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                         QualitySettings::Current(), 1280, 720, stats);
+  const Matrix4& light = plan.shadow.lightViewProjection;
+  auto inside = [&](Vec3 p) {
+    const Vec3 clip = light.MultiplyPoint(p);
+    return std::fabs(clip.x) <= 1.0f && std::fabs(clip.y) <= 1.0f && std::fabs(clip.z) <= 1.0f;
+  };
+  const float distance = QualitySettings::Current().shadowDistance;
+  EXPECT_TRUE(inside({0.0f, 0.0f, 1.0f}));
+  EXPECT_TRUE(inside({0.0f, 0.0f, distance * 0.9f}));
+  EXPECT_FALSE(inside({0.0f, 0.0f, distance * 3.0f}));
+  // A tall building between the view and the sun still casts into it.
+  EXPECT_TRUE(inside(Vec3{0.0f, 0.0f, 10.0f} - plan.sunDirection * 60.0f));
+}
+
+}  // namespace
+}  // namespace engine::testing
