@@ -118,9 +118,10 @@ TEST_F(SceneLoad, APrefabInstantiatedTwiceGivesIndependentCopiesSharingTheMateri
   EXPECT_EQ(b.paint->color(), Color::Blue());
   EXPECT_EQ(director_->Paint->color(), Color::Blue());
 
+  const Ref<GameObject> firstBody = a.body;
   Destroy(first);
   engine_.RunFrames(1, kFrame);
-  EXPECT_FALSE(a.body.IsAlive());
+  EXPECT_FALSE(firstBody.IsAlive());
   EXPECT_TRUE(b.body.IsAlive()) << "destroying one copy leaves the other";
   EXPECT_EQ(second.Find("Body")->transform().localScale().z, 4.0f);
 }
