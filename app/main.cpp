@@ -1,14 +1,37 @@
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/lib/CommandLine.h"
+#include "app/lib/GameSetup.h"
 #include "app/lib/WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "engine/render/RenderDemoScene.h"
+#include "engine/scene/SceneFiles.h"
+
+namespace {
+
+// The scene the game opens on: the first of the build list.
+std::string FirstScene(engine::Engine& engine, const app::Options& options) {
+  if (!options.scene.empty()) return options.scene;
+  const auto& scenes = engine.Scenes().BuildList();
+  return scenes.empty() ? std::string("RenderDemo") : scenes.front();
+}
+
+int RunHeadless(engine::Engine& engine, const app::Options& options) {
+  const int frames = options.frames < 0 ? 600 : options.frames;
+  engine.RunFrames(frames, 1.0 / 60.0);
+  std::printf("drivetown: ran %d frames, %.2f s of game time, in scene \"%s\"\n", frames,
+              engine.clock().time,
+              engine.ActiveScene() ? engine.ActiveScene()->name().c_str() : "(none)");
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,19 +45,26 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  if (options->checkContent) {
+    app::RegisterAllComponents();
+    return engine::CheckContent(app::ContentRoot(), std::cout);
+  }
+
   const std::filesystem::path dataDir = options->dataDir.empty()
                                             ? engine::SqlitePrefs::DefaultDirectory()
                                             : std::filesystem::path(options->dataDir);
-  engine::Engine engine(engine::SqlitePrefs::Open(dataDir / "prefs.sqlite"));
-  engine.Scenes().RegisterBuilder("Empty", [](engine::Scene&) {});
-  engine::RegisterRenderDemoScenes(engine.Scenes());
-  engine.Scenes().SetBuildList({"Empty"});
-  engine.Scenes().LoadNow(options->scene.empty() ? "Empty" : options->scene);
+  engine::Engine engine(engine::SqlitePrefs::Open(dataDir / engine::SqlitePrefs::kFileName));
+  try {
+    app::InstallGame(engine, *options);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
+    return 1;
+  }
+  const std::string first = FirstScene(engine, *options);
+  if (!engine.Scenes().LoadNow(first)) {
+    std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());
+    return 1;
+  }
   if (!options->headless) return app::RunWindowed(engine, *options);
-
-  std::puts("drivetown: the engine runs headless; the game's scenes are not built yet.");
-  const int frames = options->frames < 0 ? 60 : options->frames;
-  engine.RunFrames(frames, 1.0 / 60.0);
-  std::printf("drivetown: ran %d frames, %.2f s of game time\n", frames, engine.clock().time);
-  return 0;
+  return RunHeadless(engine, *options);
 }

@@ -177,4 +177,11 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   return found;
 }
 
+// Makes T known to scene files by its registered name. Lives here rather than with the type
+// table because the type's factory adds components, which needs the full GameObject.
+template <class T>
+void RegisterComponent() {
+  TypeRegistry::Add(TypeOf<T>());
+}
+
 }  // namespace engine

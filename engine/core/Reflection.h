@@ -158,9 +158,4 @@ class TypeRegistry {
   static std::vector<const TypeInfo*> All();
 };
 
-template <class T>
-void RegisterComponent() {
-  TypeRegistry::Add(TypeOf<T>());
-}
-
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "packages/ads/AdsComponents.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "packages/ads/AdsManager.h"
 

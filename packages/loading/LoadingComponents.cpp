@@ -1,5 +1,6 @@
 #include "packages/loading/LoadingComponents.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "packages/loading/SceneLoader.h"
 

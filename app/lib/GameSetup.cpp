@@ -1,0 +1,61 @@
+#include "app/lib/GameSetup.h"
+
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+#include "app/lib/CommandLine.h"
+#include "engine/anim/AnimComponents.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundRecipes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderDemoScene.h"
+#include "engine/scene/SceneFiles.h"
+#include "engine/ui/UiComponents.h"
+#include "packages/ads/AdsComponents.h"
+#include "packages/ads/AdsDisabled.h"
+#include "packages/loading/LoadingComponents.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+fs::path ContentRoot() {
+  if (const char* fromEnvironment = std::getenv("DRIVETOWN_CONTENT")) return fromEnvironment;
+  // build/<preset>/app/drivetown sits three folders below the source tree.
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  for (fs::path dir = program.parent_path(); !error && !dir.empty() && dir != dir.root_path();
+       dir = dir.parent_path()) {
+    if (fs::exists(dir / "content" / "build.json")) return dir / "content";
+  }
+  return fs::current_path() / "content";
+}
+
+void RegisterAllComponents() {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterAnimComponents();
+  engine::RegisterRenderComponents();
+  ads::RegisterAdsComponents();
+  loading::RegisterLoadingComponents();
+}
+
+void InstallGame(engine::Engine& engine, const Options& options) {
+  RegisterAllComponents();
+  ads::SetAdsDisabled(options.noAds);
+  engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
+  engine::AudioSystem::Install(engine);
+  engine::InstallUi(engine);
+  const fs::path content = ContentRoot();
+  engine::LoadSoundRecipes((content / "sounds.json").string());
+  engine::InstallSceneFiles(engine, content);
+  engine::RegisterRenderDemoScenes(engine.Scenes());
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct Options;
+
+// Where the game's content lives: $DRIVETOWN_CONTENT, else the content folder of the source tree
+// the program was built from (found from the program's own path).
+std::filesystem::path ContentRoot();
+
+// Makes every component type of the engine, the packages and the game known to scene files.
+void RegisterAllComponents();
+
+// Prepares an engine to run the game: its systems (physics, sound, interface, adverts), the
+// generated sounds, the shared assets and the scene files. Throws with a clear message when the
+// content is faulty.
+void InstallGame(engine::Engine& engine, const Options& options);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#include "game/school/HealthBar.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Registered.h"
+#include "engine/scene/Fields.h"
+#include "game/school/GameManager.h"
+
+namespace game {
+
+engine::Ref<HealthBar> HealthBar::instance;
+
+void HealthBar::Reflect(engine::TypeBuilder<HealthBar>& b) {
+  engine::Field(b, "healthBar", &HealthBar::healthBar);
+  engine::Field(b, "textObject", &HealthBar::textObject);
+  engine::Field(b, "School", &HealthBar::School);
+}
+
+void HealthBar::Awake() {
+  engine::RegisterInstance(instance, *this);
+  health = 5;
+}
+
+void HealthBar::FixedUpdate() {
+  textObject->SetText(std::to_string(health));
+  if (health > 0) return;
+  if (School) {
+    GameManager::Instance->Fail();
+  } else {
+    // The mission controller takes this hand-over once the mission scenes exist.
+    engine::Log::Error("HealthBar: no mission controller to fail in this scene");
+  }
+}
+
+}  // namespace game

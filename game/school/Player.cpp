@@ -1,0 +1,66 @@
+#include "game/school/Player.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Registered.h"
+#include "engine/device/Device.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+#include "engine/scene/Fields.h"
+#include "game/core/Selections.h"
+#include "game/school/GameManager.h"
+#include "game/school/HealthBar.h"
+
+namespace game {
+
+engine::Ref<Player> Player::Instance;
+
+void Player::Reflect(engine::TypeBuilder<Player>& b) {
+  engine::Field(b, "Interior", &Player::Interior);
+  engine::Field(b, "Body", &Player::Body);
+  engine::Field(b, "seatbelt", &Player::seatbelt);
+}
+
+void Player::Awake() {
+  engine::RegisterInstance(Instance, *this);
+}
+
+void Player::Start() {
+  carController =
+      engine::Ref<vehicle::CarController>(gameObject().GetComponent<vehicle::CarController>());
+  rb = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
+  carController->SetEnabled(true);
+}
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+  StartRoutine(Entered(engine::Ref<engine::GameObject>(other.gameObject())));
+}
+
+engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
+  if (zone->CompareTag("Fail")) {
+    HealthBar::instance->healthBar->SetValue(0.0f);
+    HealthBar::health = 0;
+  } else if (zone->CompareTag("SeatBelt")) {
+    if (!seatbelt) {
+      engine::GameObject& fineObject = *GameManager::Instance->SeatbeltFine;
+      fineObject.SetActive(true);
+      co_await engine::Seconds(2.0);
+      fineObject.SetActive(false);
+      seatbelt = true;
+    }
+    zone->SetActive(false);
+  }
+}
+
+void Player::OnCollisionEnter(const engine::Collision& collision) {
+  if (collision.gameObject().layer() != engine::Layers::NameToLayer("Traffic")) return;
+  if (SettingsSelections::Vibration) {
+    engine::Device::Current().Vibrate();
+    engine::Log::Info("Vibrate");
+  }
+  engine::Slider& bar = *HealthBar::instance->healthBar;
+  bar.SetValue(bar.value() - 1.0f);
+  --HealthBar::health;
+}
+
+}  // namespace game

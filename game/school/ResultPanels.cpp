@@ -1,0 +1,73 @@
+#include "game/school/ResultPanels.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Fields.h"
+#include "game/core/Ads.h"
+#include "game/core/Cash.h"
+#include "game/core/Selections.h"
+#include "game/school/GameManager.h"
+
+namespace game {
+
+namespace {
+
+// The 0-based number of what was played: the mission in the mission scenes, else the level.
+int PlayedNumber(bool parking) {
+  return parking ? MainMenuSelections::MissionNo : MainMenuSelections::LevelNo;
+}
+
+}  // namespace
+
+void CompletePanel::Reflect(engine::TypeBuilder<CompletePanel>& b) {
+  engine::Field(b, "Parking", &CompletePanel::Parking);
+  engine::Field(b, "LevelText", &CompletePanel::LevelText);
+  engine::Field(b, "QouteText", &CompletePanel::QouteText);
+  engine::Field(b, "CashEarned", &CompletePanel::CashEarned);
+  engine::Field(b, "LevelReward", &CompletePanel::LevelReward);
+  engine::Field(b, "Fine", &CompletePanel::Fine);
+  engine::Field(b, "TotalReward", &CompletePanel::TotalReward);
+  engine::Field(b, "Qoute", &CompletePanel::Qoute);
+}
+
+void CompletePanel::Start() {
+  const int number = PlayedNumber(Parking);
+  QouteText->SetText(Qoute[number]);
+  LevelText->SetText(std::to_string(number + 1));
+  if (Parking) {
+    // The missions' controller arrives with the mission scenes; until then a mission panel has
+    // nothing to add up.
+    engine::Log::Error("CompletePanel: no mission controller in this scene");
+    return;
+  }
+  GameManager& run = *GameManager::Instance;
+  const int levelReward = run.LevelReward[number];
+  const int earned = run.reward;
+  const int fines = run.fine;
+  LevelReward->SetText(std::to_string(levelReward));
+  CashEarned->SetText(std::to_string(earned));
+  Fine->SetText(std::to_string(fines));
+  // Summed wide so extreme scene values cannot wrap; the cash itself saturates.
+  const int64_t total = static_cast<int64_t>(earned) + levelReward + fines;
+  const int clamped = static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+  TotalReward->SetText(std::to_string(clamped));
+  Cash::Add(clamped);
+  WithAds([](ads::AdsManager& ads) {
+    ads.ShowBannerTopLeft();
+    ads.ShowRectangleBannerBottomLeft();
+  });
+}
+
+void FailPanel::Reflect(engine::TypeBuilder<FailPanel>& b) {
+  engine::Field(b, "Parking", &FailPanel::Parking);
+  engine::Field(b, "LevelText", &FailPanel::LevelText);
+  engine::Field(b, "QouteText", &FailPanel::QouteText);
+  engine::Field(b, "Qoute", &FailPanel::Qoute);
+}
+
+void FailPanel::Start() {
+  const int number = PlayedNumber(Parking);
+  QouteText->SetText(Qoute[number]);
+  LevelText->SetText(std::to_string(number + 1));
+}
+
+}  // namespace game

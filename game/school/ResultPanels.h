@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/List.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+// The level-complete panel: shows the breakdown of the run and adds its total to the cash, once,
+// when it is first shown. `Parking` switches it to the missions' accounting.
+class CompletePanel : public engine::Behaviour {
+ public:
+  bool Parking = false;
+  engine::Ref<engine::Text> LevelText;
+  engine::Ref<engine::Text> QouteText;
+  engine::Ref<engine::Text> CashEarned;
+  engine::Ref<engine::Text> LevelReward;
+  engine::Ref<engine::Text> Fine;
+  engine::Ref<engine::Text> TotalReward;
+  engine::List<std::string> Qoute;
+
+  static void Reflect(engine::TypeBuilder<CompletePanel>& b);
+  void Start() override;
+};
+
+// The level-failed panel: names the level and its quote; the cash does not change.
+class FailPanel : public engine::Behaviour {
+ public:
+  bool Parking = false;
+  engine::Ref<engine::Text> LevelText;
+  engine::Ref<engine::Text> QouteText;
+  engine::List<std::string> Qoute;
+
+  static void Reflect(engine::TypeBuilder<FailPanel>& b);
+  void Start() override;
+};
+
+}  // namespace game

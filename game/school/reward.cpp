@@ -1,0 +1,24 @@
+#include "game/school/reward.h"
+
+#include "engine/scene/Fields.h"
+#include "game/school/GameManager.h"
+
+namespace game {
+
+void reward::Reflect(engine::TypeBuilder<reward>& b) {
+  engine::Field(b, "coins", &reward::coins);
+}
+
+void reward::OnEnable() {
+  GameManager::Instance->reward += coins;
+}
+
+void fine::Reflect(engine::TypeBuilder<fine>& b) {
+  engine::Field(b, "coins", &fine::coins);
+}
+
+void fine::OnEnable() {
+  GameManager::Instance->fine += coins;
+}
+
+}  // namespace game
