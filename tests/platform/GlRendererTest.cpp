@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlFixture.h"
+
+namespace engine::testing {
+namespace {
+
+using GlRendererTest = GlFixture;
+
+// Brightness spread over the middle of the picture: high for crisp detail, low for a blur.
+double Contrast(const Texture& shot) {
+  double sum = 0.0, squares = 0.0;
+  int count = 0;
+  for (int y = shot.height() / 4; y < shot.height() * 3 / 4; ++y) {
+    for (int x = shot.width() / 4; x < shot.width() * 3 / 4; ++x) {
+      const double b = Brightness(shot.GetPixel(x, y));
+      sum += b;
+      squares += b * b;
+      ++count;
+    }
+  }
+  const double mean = sum / count;
+  return std::sqrt(squares / count - mean * mean);
+}
+
+// Pixels that are neither the background nor the shape: what smoothing an edge makes.
+int BlendedPixels(const Texture& shot) {
+  int count = 0;
+  for (const Color32& c : shot.Pixels()) {
+    if (Brightness(c) > 30 && Brightness(c) < 3 * 255 - 30) ++count;
+  }
+  return count;
+}
+
+TEST_F(GlRendererTest, MaterialColourAndTextureShowUnderAmbientLight) {
+  auto checker = std::make_shared<Texture>(2, 1);
+  checker->SetPixel(0, 0, Color32{0, 0, 255, 255});
+  checker->SetPixel(1, 0, Color32{0, 0, 255, 255});
+  auto plain = MakeMaterial(Color::Red());
+  auto textured = MakeMaterial(Color::White());
+  textured->SetMainTexture(checker);
+  Place(MeshShapes::Box(), plain, {-1.5f, 0.0f, 6.0f});
+  Place(MeshShapes::Box(), textured, {1.5f, 0.0f, 6.0f});
+  auto shot = Shot();
+  const Color32 left = shot->GetPixel(kWidth / 2 - 45, kHeight / 2);
+  const Color32 right = shot->GetPixel(kWidth / 2 + 45, kHeight / 2);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.b, 30);
+  EXPECT_GT(right.b, 200);
+  EXPECT_LT(right.r, 30);
+  EXPECT_EQ(Brightness(shot->GetPixel(5, 5)), 0) << "the background";
+}
+
+TEST_F(GlRendererTest, TextureLimitDrawsTexturesFromSmallerLevels) {
+  // Two-texel checks: full resolution shows them, a quarter of the size averages them to grey.
+  auto checks = std::make_shared<Texture>(256, 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const bool white = ((x / 2) + (y / 2)) % 2 == 0;
+      checks->SetPixel(x, y, white ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+    }
+  }
+  auto material = MakeMaterial(Color::White());
+  material->SetMainTexture(checks);
+  Place(MeshShapes::Box(), material, {0.0f, 0.0f, 1.2f}, {2.0f, 2.0f, 0.01f});
+  QualitySettings::SetMasterTextureLimit(0);
+  const double sharp = Contrast(*Shot());
+  QualitySettings::SetMasterTextureLimit(2);
+  const double blurred = Contrast(*Shot());
+  EXPECT_GT(sharp, 150.0);
+  EXPECT_LT(blurred, 20.0);
+  QualitySettings::SetMasterTextureLimit(0);
+  EXPECT_NEAR(Contrast(*Shot()), sharp, 1.0) << "back to full resolution without a new upload";
+}
+
+TEST_F(GlRendererTest, MultisamplingSmoothsEdgesUpToWhatTheDriverOffers) {
+  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 0.0f, 5.0f}, Vec3::One(),
+        Quat::Euler(0.0f, 0.0f, 20.0f));
+  QualitySettings::SetAntiAliasing(0);
+  const int hard = BlendedPixels(*Shot());
+  EXPECT_EQ(renderer_->samplesInUse(), 0);
+  QualitySettings::SetAntiAliasing(4);
+  const int smooth = BlendedPixels(*Shot());
+  EXPECT_EQ(renderer_->samplesInUse(), 4);
+  EXPECT_LT(hard, 5);
+  EXPECT_GT(smooth, 40);
+
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  QualitySettings::SetAntiAliasing(8);
+  Shot();
+  EXPECT_EQ(renderer_->samplesInUse(), std::min(8, static_cast<int>(most)));
+}
+
+TEST_F(GlRendererTest, EmissionGlowsOnlyWhileTheKeywordIsOn) {
+  RenderSettings::Of(scene()).ambientLight = Color::Black();
+  auto lens = MakeMaterial(Color::White());
+  lens->SetEmissionColor(Color{1.0f, 0.1f, 0.0f, 1.0f});
+  Place(MeshShapes::Box(), lens, {0.0f, 0.0f, 5.0f});
+  EXPECT_EQ(Brightness(Shot()->GetPixel(kWidth / 2, kHeight / 2)), 0);
+  lens->EnableKeyword("_EMISSION");
+  const Color32 lit = Shot()->GetPixel(kWidth / 2, kHeight / 2);
+  EXPECT_GT(lit.r, 240);
+  EXPECT_LT(lit.b, 10);
+  lens->DisableKeyword("_EMISSION");
+  EXPECT_EQ(Brightness(Shot()->GetPixel(kWidth / 2, kHeight / 2)), 0);
+}
+
+TEST_F(GlRendererTest, FarClipPlaneAndFogHideTheDistance) {
+  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 0.0f, 120.0f},
+        {20.0f, 20.0f, 1.0f});
+  const int centre = kHeight / 2;
+  camera_->SetFarClipPlane(250.0f);
+  EXPECT_GT(Brightness(Shot()->GetPixel(kWidth / 2, centre)), 700);
+  camera_->SetFarClipPlane(100.0f);
+  EXPECT_EQ(Brightness(Shot()->GetPixel(kWidth / 2, centre)), 0);
+
+  camera_->SetFarClipPlane(250.0f);
+  RenderSettings& settings = RenderSettings::Of(scene());
+  settings.fog = true;
+  settings.fogColor = Color::FromBytes(0, 128, 0);
+  settings.fogStartDistance = 10.0f;
+  settings.fogEndDistance = 100.0f;
+  auto fogged = Shot();
+  EXPECT_EQ(fogged->GetPixel(kWidth / 2, centre), (Color32{0, 128, 0, 255})) << "past the end";
+  EXPECT_EQ(fogged->GetPixel(2, 2), (Color32{0, 128, 0, 255})) << "the sky takes the fog colour";
+}
+
+TEST_F(GlRendererTest, ShadowsFollowTheQualitySetting) {
+  // Looking straight down at the ground (screen up is +z) under a slab raised 4 m, with the
+  // sun at 45 degrees throwing the slab's shadow 4 m towards +z, clear of the slab.
+  camera_->transform().SetPositionAndRotation({0.0f, 12.0f, 0.0f}, Quat::Euler(90.0f, 0.0f, 0.0f));
+  RenderSettings::Of(scene()).ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+  Sun({45.0f, 0.0f, 0.0f}, LightShadows::Soft);
+  Place(MeshShapes::Plane(40.0f), MakeMaterial(Color::White()), Vec3::Zero());
+  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 4.0f, 0.0f}, {2.0f, 0.2f, 2.0f});
+  // Down the middle of the picture: shadow, slab, open ground.
+  auto brightnessAlong = [&](const Texture& shot) {
+    std::vector<int> column;
+    for (int y = 0; y < kHeight; ++y) column.push_back(Brightness(shot.GetPixel(kWidth / 2, y)));
+    return column;
+  };
+  auto darkest = [](const std::vector<int>& column) {
+    return *std::min_element(column.begin(), column.end());
+  };
+  auto between = [](const std::vector<int>& column, int low, int high) {
+    return std::count_if(column.begin(), column.end(),
+                         [&](int b) { return b > low + 20 && b < high - 20; });
+  };
+
+  QualitySettings::SetShadows(ShadowQuality::Disable);
+  const auto none = brightnessAlong(*Shot());
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  const auto hard = brightnessAlong(*Shot());
+  QualitySettings::SetShadows(ShadowQuality::All);
+  QualitySettings::SetShadowResolution(ShadowResolution::Low);
+  const auto soft = brightnessAlong(*Shot());
+
+  const int lit = none[kHeight - 1];
+  EXPECT_GT(darkest(none), lit - 10) << "no shadow anywhere";
+  EXPECT_LT(darkest(hard), lit - 200) << "the slab's shadow";
+  EXPECT_LT(darkest(soft), lit - 150);
+  EXPECT_GT(between(soft, darkest(soft), lit), between(hard, darkest(hard), lit))
+      << "soft shadows fade at their edges";
+}
+
+TEST_F(GlRendererTest, SmootherSurfacesShineBrighterAndMetalsTintTheirHighlight) {
+  camera_->transform().SetPositionAndRotation({0.0f, 4.0f, -4.0f}, Quat::Euler(45.0f, 0.0f, 0.0f));
+  RenderSettings::Of(scene()).ambientLight = Color::Black();
+  // The sun shines towards the camera, mirrored by the floor into it.
+  Sun({45.0f, 180.0f, 0.0f}, LightShadows::None);
+  auto floor = MakeMaterial(Color{0.8f, 0.1f, 0.1f, 1.0f});
+  Place(MeshShapes::Plane(40.0f), floor, Vec3::Zero());
+  // The brightest pixel whose red is below `redLimit`: with a limit, a pixel on the rim of the
+  // highlight, where the colour has not run into white.
+  auto brightest = [&](int redLimit) {
+    auto shot = Shot();
+    Color32 best{};
+    for (const Color32& c : shot->Pixels()) {
+      if (c.r < redLimit && Brightness(c) > Brightness(best)) best = c;
+    }
+    return best;
+  };
+  floor->SetFloat("_Glossiness", 0.1f);
+  const Color32 rough = brightest(256);
+  floor->SetFloat("_Glossiness", 0.9f);
+  const Color32 smooth = brightest(256);
+  const Color32 plasticRim = brightest(230);
+  floor->SetFloat("_Metallic", 1.0f);
+  const Color32 metalRim = brightest(230);
+  EXPECT_GT(Brightness(smooth), Brightness(rough) + 60);
+  // Green against red: a plastic's white highlight mixes green in, a red metal's stays red.
+  const double plasticGreen = static_cast<double>(plasticRim.g) / plasticRim.r;
+  const double metalGreen = static_cast<double>(metalRim.g) / metalRim.r;
+  EXPECT_LT(metalGreen, 0.25);
+  EXPECT_GT(plasticGreen, metalGreen * 2.0);
+}
+
+TEST_F(GlRendererTest, CaptureReadsTheLastFrameTopRowFirst) {
+  // A box filling only the upper half of the view.
+  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 3.0f, 5.0f}, {30.0f, 6.0f, 1.0f});
+  auto shot = Shot();
+  EXPECT_EQ(shot->width(), kWidth);
+  EXPECT_EQ(shot->height(), kHeight);
+  EXPECT_GT(Brightness(shot->GetPixel(kWidth / 2, 5)), 700);
+  EXPECT_EQ(Brightness(shot->GetPixel(kWidth / 2, kHeight - 5)), 0);
+}
+
+class GlEmbeddedTest : public GlFixture {
+ protected:
+  GlEmbeddedTest() { embedded_ = true; }
+};
+
+TEST_F(GlEmbeddedTest, TheSameShadersBuildAndDrawAsOpenGlEs3) {
+  Sun({50.0f, 30.0f, 0.0f}, LightShadows::Soft);
+  QualitySettings::SetShadows(ShadowQuality::All);
+  QualitySettings::SetAntiAliasing(2);
+  Place(MeshShapes::Box(), MakeMaterial(Color::Red()), {0.0f, 0.0f, 5.0f});
+  auto shot = Shot();
+  EXPECT_GT(shot->GetPixel(kWidth / 2, kHeight / 2).r, 150);
+  EXPECT_EQ(Brightness(shot->GetPixel(3, 3)), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
