@@ -21,14 +21,17 @@ CarController& CarBuilder::Build(engine::Scene& scene, const Options& options) {
   box.SetCenter(CarModel::BodyCentre());
   box.SetSize(CarModel::BodySize());
 
-  CarModel::AddBody(car, CarModel::Paint(options.paint, options.color));
+  engine::GameObject& model = scene.CreateObject("Model", &car);
+  model.transform().SetLocalPosition({});
+  CarModel::AddBody(model, CarModel::Paint(options.paint, options.color));
   const auto positions = CarModel::WheelPositions();
   const char* names[] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"};
   engine::GameObject* wheels[4];
-  for (int i = 0; i < 4; ++i) wheels[i] = &CarModel::AddWheel(car, names[i], positions[i]);
-  const CarModel::Lamps lamps = CarModel::AddLamps(car);
+  for (int i = 0; i < 4; ++i) wheels[i] = &CarModel::AddWheel(model, names[i], positions[i]);
+  const CarModel::Lamps lamps = CarModel::AddLamps(model);
 
   auto& controller = car.AddComponent<CarController>();
+  controller.model = &model;
   controller.frontLeftWheel = wheels[0];
   controller.frontRightWheel = wheels[1];
   controller.rearLeftWheel = wheels[2];

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,15 @@ CarController::CarController() = default;
 
 CarController::~CarController() {
   RemoveFromWorld();
+}
+
+CarController* CarController::ActivePlayer(const engine::Scene& scene) {
+  CarController* first = nullptr;
+  for (CarController* car : scene.FindComponents<CarController>()) {
+    if (car->gameObject().CompareTag("Player")) return car;
+    if (first == nullptr) first = car;
+  }
+  return first;
 }
 
 float CarController::CurrentSpeed() const {
@@ -127,6 +137,35 @@ void CarController::Awake() {
   world_->BulletWorld().addAction(action_.get());
 }
 
+void CarController::LateUpdate() {
+  const engine::Transform& car = transform();
+  drawnPosition_ = car.position();
+  drawnRotation_ = car.rotation();
+  if (stepped_) {
+    const double share =
+        engine::Engine::Current().clock().fixedAccumulator / engine::Clock::kFixedDeltaTime;
+    const float t = engine::Clamp01(static_cast<float>(share));
+    drawnPosition_ = Vec3::Lerp(stepFromPosition_, drawnPosition_, t);
+    drawnRotation_ = Quat::Slerp(stepFromRotation_, drawnRotation_, t);
+  }
+  if (engine::GameObject* look = model.TryGet()) {
+    // The model sits at the drawn pose, expressed in the car's own (physics) frame.
+    const Quat back = car.rotation().Inverse();
+    look->transform().SetLocalPosition(back * (drawnPosition_ - car.position()));
+    look->transform().SetLocalRotation(back * drawnRotation_);
+  }
+}
+
+void CarController::OnDisable() {
+  // Nothing slides the model while disabled: draw it where the body is.
+  if (engine::GameObject* look = model.TryGet()) {
+    look->transform().SetLocalPosition(Vec3::Zero());
+    look->transform().SetLocalRotation(Quat::Identity());
+  }
+  drawnPosition_ = transform().position();
+  drawnRotation_ = transform().rotation();
+}
+
 void CarController::OnDestroy() {
   RemoveFromWorld();
 }
@@ -163,6 +202,10 @@ void CarController::Step(btDynamicsWorld& world, float seconds) {
   engine::Rigidbody* body = Body();
   btRigidBody* chassis = body == nullptr ? nullptr : body->BulletBody();
   if (chassis == nullptr || !EnsureVehicle(world, *chassis)) return;
+
+  stepFromPosition_ = transform().position();
+  stepFromRotation_ = transform().rotation();
+  stepped_ = true;
 
   const DriverInput input = IsActiveAndEnabled() ? ReadInput(seconds) : DriverInput{};
   applied_ = input;
@@ -325,11 +368,12 @@ void CarController::UpdateWheelObjects() {
                       Quat::Euler(spin, 0.0f, 0.0f);
     engine::Transform& wheelTransform = object->transform();
     engine::Transform* parent = wheelTransform.parent();
-    if (parent == &car) {
+    const engine::GameObject* look = model.TryGet();
+    if (parent == &car || (look != nullptr && parent == &look->transform())) {
       wheelTransform.SetLocalPosition(centre);
       wheelTransform.SetLocalRotation(turn);
     } else {
-      // Deeper in the car's tree: go through the world, both ends fixed to the car.
+      // Elsewhere in the car's tree: go through the world, both ends fixed to the car.
       wheelTransform.SetPositionAndRotation(car.TransformPoint(centre), car.rotation() * turn);
     }
   }
@@ -340,6 +384,7 @@ void CarController::Reflect(engine::TypeBuilder<CarController>& builder) {
   engine::Field(builder, "frontRightWheel", &CarController::frontRightWheel);
   engine::Field(builder, "rearLeftWheel", &CarController::rearLeftWheel);
   engine::Field(builder, "rearRightWheel", &CarController::rearRightWheel);
+  engine::Field(builder, "model", &CarController::model);
   engine::Field(builder, "wheelRadius", &CarController::wheelRadius);
   engine::Field(builder, "maxSpeed", &CarController::maxSpeed);
   engine::Field(builder, "headlights", &CarController::headlights);

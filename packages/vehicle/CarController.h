@@ -19,6 +19,7 @@ class btRigidBody;
 
 namespace engine {
 class GameObject;
+class Scene;
 class PhysicsWorld;
 class Rigidbody;
 }  // namespace engine
@@ -53,6 +54,9 @@ class CarController : public engine::Behaviour {
   engine::Ref<engine::GameObject> frontRightWheel;
   engine::Ref<engine::GameObject> rearLeftWheel;
   engine::Ref<engine::GameObject> rearRightWheel;
+  // The node holding the car's look (body, wheels, lamps). The controller slides it between
+  // physics steps so the car is drawn moving smoothly; may be left empty.
+  engine::Ref<engine::GameObject> model;
   float wheelRadius = 0.34f;
   float maxSpeed = 180.0f;  // km/h; the engine stops pulling above it
   // Lamp groups, shown while lit; any may be left empty.
@@ -64,6 +68,10 @@ class CarController : public engine::Behaviour {
 
   CarController();
   ~CarController() override;
+
+  // The car the player drives in a scene: the active controller on an object tagged "Player",
+  // else the first active controller; nullptr when there is none.
+  static CarController* ActivePlayer(const engine::Scene& scene);
 
   // km/h: the body's speed in any direction × 3.6.
   float CurrentSpeed() const;
@@ -112,7 +120,14 @@ class CarController : public engine::Behaviour {
   void SetLights(bool on) { lightsOn_ = on; }
   void ToggleLights() { lightsOn_ = !lightsOn_; }
 
+  // Where the car is drawn this frame: between the last two physics steps, at the share of the
+  // next step that has already passed. What a following camera should look at.
+  engine::Vec3 DrawnPosition() const { return drawnPosition_; }
+  engine::Quat DrawnRotation() const { return drawnRotation_; }
+
   void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   // One physics step, called from inside Bullet's step after the bodies have moved.
@@ -169,6 +184,13 @@ class CarController : public engine::Behaviour {
   DriverInput external_;
   DriverInput applied_;
   bool hasExternalInput_ = false;
+
+  // The car's pose before the latest physics step, and where it is drawn.
+  engine::Vec3 stepFromPosition_;
+  engine::Quat stepFromRotation_;
+  bool stepped_ = false;
+  engine::Vec3 drawnPosition_;
+  engine::Quat drawnRotation_;
 
   TurnSignal leftSignal_;
   TurnSignal rightSignal_;

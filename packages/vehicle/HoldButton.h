@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace vehicle {
+
+// An on-screen pedal or arrow: held from the moment a finger goes down on it until that finger
+// lifts, wherever it has slid to meanwhile.
+class HoldButton : public engine::Behaviour,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler {
+ public:
+  // Held and usable: a button hidden or switched off mid-press lets go.
+  bool held() const { return pressedBy_ != kNone && IsActiveAndEnabled(); }
+
+  void OnPointerDown(const engine::PointerEventData& eventData) override;
+  void OnPointerUp(const engine::PointerEventData& eventData) override;
+  void OnDisable() override { pressedBy_ = kNone; }
+
+  static void Reflect(engine::TypeBuilder<HoldButton>& builder);
+
+ private:
+  static constexpr int kNone = -1000;
+  int pressedBy_ = kNone;
+};
+
+}  // namespace vehicle

@@ -1,0 +1,24 @@
+#include "packages/vehicle/VehicleComponents.h"
+
+#include "engine/core/Reflection.h"
+#include "packages/vehicle/CarController.h"
+#include "packages/vehicle/CustomizerPanel.h"
+#include "packages/vehicle/DashboardButton.h"
+#include "packages/vehicle/DriveCamera.h"
+#include "packages/vehicle/HoldButton.h"
+#include "packages/vehicle/MobileControls.h"
+#include "packages/vehicle/SteeringWheel.h"
+
+namespace vehicle {
+
+void RegisterVehicleComponents() {
+  engine::RegisterComponent<CarController>();
+  engine::RegisterComponent<DriveCamera>();
+  engine::RegisterComponent<MobileControls>();
+  engine::RegisterComponent<HoldButton>();
+  engine::RegisterComponent<SteeringWheel>();
+  engine::RegisterComponent<DashboardButton>();
+  engine::RegisterComponent<CustomizerPanel>();
+}
+
+}  // namespace vehicle
