@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "GlFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine::testing {
+namespace {
+
+// A canvas whose units are the window's pixels, over an empty (black) scene.
+class InterfaceDrawingTest : public GlFixture {
+ protected:
+  void SetUp() override {
+    GlFixture::SetUp();
+    canvas_ = &scene().CreateObject("Canvas");
+    canvas_->AddComponent<Canvas>().SetReferenceResolution({kWidth, kHeight});
+    canvas_->AddComponent<RectTransform>();
+  }
+  // A widget at a rectangle measured from the screen's lower-left corner.
+  GameObject& Widget(const std::string& name, Rect at) {
+    GameObject& object = scene().CreateObject(name, canvas_);
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.SetAnchors(Vec2::Zero(), Vec2::Zero());
+    rect.SetPivot(Vec2::Zero());
+    rect.SetAnchoredPosition(at.min());
+    rect.SetSizeDelta(at.size());
+    return object;
+  }
+  // Screen pixel (x, y up from the bottom) in a capture (row 0 at the top).
+  static Color32 At(const Texture& shot, int x, int y) { return shot.GetPixel(x, kHeight - 1 - y); }
+  // Rows and columns holding text ink (bright pixels), as a box in screen pixels.
+  static Rect InkBox(const Texture& shot) {
+    int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        if (Brightness(At(shot, x, y)) > 300) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+      }
+    }
+    if (maxX < 0) return Rect{};
+    return Rect{static_cast<float>(minX), static_cast<float>(minY),
+                static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1)};
+  }
+
+  GameObject* canvas_ = nullptr;
+};
+
+TEST_F(InterfaceDrawingTest, ImagesCoverExactlyTheirRectanglesInHierarchyOrderAsHitTestingSees) {
+  GameObject& blue = Widget("Blue", {10, 10, 100, 60});
+  blue.AddComponent<Image>().SetColor(Color::Blue());
+  GameObject& red = Widget("Red", {60, 40, 100, 60});
+  red.AddComponent<Image>().SetColor(Color::Red());
+  auto shot = Shot();
+
+  struct Probe {
+    int x, y;
+    Color32 colour;
+    GameObject* hit;
+  };
+  const Color32 blueColour{0, 0, 255, 255}, redColour{255, 0, 0, 255}, none{0, 0, 0, 255};
+  const Probe probes[] = {
+      {10, 10, blueColour, &blue},   // the lower-left corner belongs to the widget
+      {9, 10, none, nullptr},        // one pixel left of it does not
+      {109, 39, blueColour, &blue},  // last column of the blue panel, below the red one
+      {110, 39, none, nullptr},     {80, 50, redColour, &red},  // the overlap: the later sibling is
+                                                                // on top
+      {159, 99, redColour, &red},   {160, 99, none, nullptr},  {159, 100, none, nullptr},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(At(*shot, p.x, p.y), p.colour);
+    // The pixel's centre, as the pointer would press it.
+    const Vec2 pointer{p.x + 0.5f, p.y + 0.5f};
+    EXPECT_EQ(UiLayout::Raycast(scene(), pointer), p.hit);
+  }
+}
+
+TEST_F(InterfaceDrawingTest, TextStaysInsideItsRectangleAndIsCrispAtEverySize) {
+  GameObject& label = Widget("Label", {20, 20, 280, 140});
+  Text& text = label.AddComponent<Text>();
+  text.SetText("Hello");
+  text.SetColor(Color::White());
+  text.SetAlignment(TextAnchor::MiddleCenter);
+
+  text.SetFontSize(20);
+  auto small = Shot();
+  const Rect smallInk = InkBox(*small);
+  text.SetFontSize(40);
+  auto large = Shot();
+  const Rect largeInk = InkBox(*large);
+
+  for (const Rect& ink : {smallInk, largeInk}) {
+    EXPECT_GT(ink.width, 0.0f);
+    EXPECT_GE(ink.xMin(), 20.0f);
+    EXPECT_LE(ink.xMax(), 300.0f);
+    EXPECT_GE(ink.yMin(), 20.0f);
+    EXPECT_LE(ink.yMax(), 160.0f);
+    // Centred: as much room on the left as on the right, to a pixel or two.
+    EXPECT_NEAR(ink.xMin() - 20.0f, 300.0f - ink.xMax(), 2.5f);
+  }
+  EXPECT_NEAR(largeInk.width / smallInk.width, 2.0f, 0.15f);
+  EXPECT_NEAR(largeInk.height / smallInk.height, 2.0f, 0.2f);
+  // Glyphs baked for the size drawn have fully covered pixels: nothing is smeared by scaling.
+  int solidSmall = 0;
+  for (const Color32& c : small->Pixels()) solidSmall += Brightness(c) >= 3 * 250 ? 1 : 0;
+  EXPECT_GT(solidSmall, 40);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/TextLayout.h"
+
+namespace engine {
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { atlas_ = new FontAtlas(FontAtlas::DefaultFontPath()); }
+  static void TearDownTestSuite() {
+    delete atlas_;
+    atlas_ = nullptr;
+  }
+  const GlyphSheet& Sheet(int size = 20) {
+    sheet_ = atlas_->Sheet(size);
+    return *sheet_;
+  }
+  float Width(const std::string& text) {
+    const TextLayout layout(Sheet(), text, Rect{0, 0, 10000, 100}, TextAnchor::UpperLeft);
+    return layout.Width();
+  }
+
+  static inline FontAtlas* atlas_ = nullptr;
+  std::shared_ptr<const GlyphSheet> sheet_;
+};
+
+TEST_F(TextLayoutTest, WrapsAtSpacesToTheRectangleAndKeepsLongWordsWhole) {
+  const float two = Width("alpha beta");
+  const std::string text = "alpha beta alpha beta";
+  const TextLayout wrapped(Sheet(), text, Rect{0, 0, two + 1.0f, 200}, TextAnchor::UpperLeft);
+  EXPECT_EQ(wrapped.LineCount(), 2u);
+  EXPECT_LE(wrapped.Width(), two + 1.0f);
+
+  const std::string word = "extraordinarily";
+  const TextLayout narrow(Sheet(), word, Rect{0, 0, 10, 200}, TextAnchor::UpperLeft);
+  EXPECT_EQ(narrow.LineCount(), 1u);
+  EXPECT_FLOAT_EQ(narrow.Width(), Width(word));
+
+  const TextLayout lines(Sheet(), "one\ntwo\n", Rect{0, 0, 500, 200}, TextAnchor::UpperLeft);
+  EXPECT_EQ(lines.LineCount(), 3u) << "a trailing newline starts an empty line";
+}
+
+TEST_F(TextLayoutTest, AlignmentPlacesTheTextInsideItsRectangle) {
+  const Rect box{100, 50, 300, 200};
+  const float width = Width("Mid");
+  struct Case {
+    TextAnchor anchor;
+    float left;      // expected pen start
+    float topSpace;  // room above the line
+  };
+  const float line = Sheet().LineHeight();
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, 100, 0},
+      {TextAnchor::MiddleCenter, 100 + (300 - width) / 2, (200 - line) / 2},
+      {TextAnchor::LowerRight, 400 - width, 200 - line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.anchor));
+    const TextLayout layout(Sheet(), "Mid", box, c.anchor);
+    const Rect caret = layout.CaretAt(0);
+    EXPECT_NEAR(caret.x, c.left, 1.0f);
+    // The caret spans ascent to descent; the line's top is the ascent above the baseline.
+    EXPECT_NEAR(box.yMax() - caret.yMax(), c.topSpace, 1.5f);
+  }
+}
+
+TEST_F(TextLayoutTest, CaretStandsAfterTheGivenBytesOnTheirLine) {
+  const std::string text = "ab cd";
+  const Rect box{0, 0, 1000, 100};
+  const TextLayout layout(Sheet(), text, box, TextAnchor::UpperLeft);
+  EXPECT_NEAR(layout.CaretAt(2).x, Width("ab"), 1.0f);
+  EXPECT_NEAR(layout.CaretAt(text.size()).x, Width(text), 1.0f);
+  EXPECT_NEAR(layout.CaretAt(999).x, Width(text), 1.0f) << "past the end clamps to the end";
+
+  const TextLayout twoLines(Sheet(), "ab\ncd", box, TextAnchor::UpperLeft);
+  const Rect endOfFirst = twoLines.CaretAt(2);
+  const Rect startOfSecond = twoLines.CaretAt(3);
+  EXPECT_NEAR(endOfFirst.x, Width("ab"), 1.0f);
+  EXPECT_NEAR(startOfSecond.x, 0.0f, 1.0f);
+  EXPECT_NEAR(endOfFirst.y - startOfSecond.y, Sheet().LineHeight(), 1.0f);
+}
+
+TEST_F(TextLayoutTest, GlyphsSitOnWholePixels) {
+  const TextLayout layout(Sheet(17), "Sharp text, 1.5x", Rect{0.3f, 0.7f, 500, 100},
+                          TextAnchor::MiddleCenter);
+  ASSERT_FALSE(layout.Glyphs().empty());
+  for (const auto& glyph : layout.Glyphs()) {
+    EXPECT_EQ(glyph.screen.x, std::round(glyph.screen.x));
+    EXPECT_EQ(glyph.screen.y, std::round(glyph.screen.y));
+  }
+}
+
+TEST(Utf8Test, DecodesCharactersAndReadsBrokenOnesAsQuestionMarks) {
+  struct Case {
+    std::string text;
+    uint32_t first;
+    size_t after;
+  };
+  const Case cases[] = {
+      {"A", 'A', 1},
+      {"\xC3\xA9", 0xE9, 2},             // é
+      {"\xE2\x82\xAC", 0x20AC, 3},       // €
+      {"\xF0\x9F\x9A\x97", 0x1F697, 4},  // a car
+      {"\xC3", '?', 1},                  // cut short
+      {"\xE2\x82", '?', 2},
+      {"\xC3(", '?', 1},  // not a continuation byte: the next character survives
+      {"\xFF", '?', 1},
+  };
+  for (const Case& c : cases) {
+    size_t index = 0;
+    EXPECT_EQ(TextLayout::NextCodepoint(c.text, index), c.first);
+    EXPECT_EQ(index, c.after);
+  }
+}
+
+TEST(FontAtlasTest, AMissingFontFileIsAClearError) {
+  try {
+    FontAtlas atlas("/nonexistent/font.ttf");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("/nonexistent/font.ttf"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace engine
