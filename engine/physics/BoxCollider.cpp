@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/SetterField.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ std::unique_ptr<btBoxShape> BoxCollider::MakeBox(Vec3 halfExtents) {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& builder) {
   builder.Inherit<Collider>();
+  SetterField<BoxCollider, Vec3>::Add(builder, "size", &BoxCollider::SetSize);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SetterField.h"
 
 namespace engine {
 
@@ -29,6 +30,8 @@ void Collider::OnDisable() {
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& builder) {
+  SetterField<Collider, Vec3>::Add(builder, "center", &Collider::SetCenter);
+  SetterField<Collider, bool>::Add(builder, "isTrigger", &Collider::SetIsTrigger);
   builder.Op("SetIsTrigger", &Collider::SetIsTrigger);
 }
 

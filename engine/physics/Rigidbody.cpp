@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SetterField.h"
 
 namespace engine {
 
@@ -163,6 +164,14 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& builder) {
+  using FloatField = SetterField<Rigidbody, float>;
+  using BoolField = SetterField<Rigidbody, bool>;
+  FloatField::Add(builder, "mass", &Rigidbody::SetMass);
+  FloatField::Add(builder, "drag", &Rigidbody::SetDrag);
+  FloatField::Add(builder, "angularDrag", &Rigidbody::SetAngularDrag);
+  BoolField::Add(builder, "isKinematic", &Rigidbody::SetIsKinematic);
+  BoolField::Add(builder, "useGravity", &Rigidbody::SetUseGravity);
+  BoolField::Add(builder, "freezeRotation", &Rigidbody::SetFreezeRotation);
   builder.Op("SetMass", &Rigidbody::SetMass)
       .Op("SetDrag", &Rigidbody::SetDrag)
       .Op("SetAngularDrag", &Rigidbody::SetAngularDrag)

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/physics/SetterField.h"
+
 namespace engine {
 
 namespace {
@@ -36,6 +38,7 @@ std::unique_ptr<btSphereShape> SphereCollider::MakeSphere(float radius) {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& builder) {
   builder.Inherit<Collider>();
+  SetterField<SphereCollider, float>::Add(builder, "radius", &SphereCollider::SetRadius);
 }
 
 }  // namespace engine
