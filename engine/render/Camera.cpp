@@ -7,10 +7,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 
-void Camera::Reflect(TypeBuilder<Camera>&) {}
+void Camera::Reflect(TypeBuilder<Camera>& b) {
+  Field(b, "fieldOfView", &Camera::fieldOfView_);
+  Field(b, "nearClipPlane", &Camera::near_);
+  Field(b, "farClipPlane", &Camera::far_);
+  Field(b, "backgroundColor", &Camera::background_);
+}
 
 Camera* Camera::main() {
   Engine* engine = Engine::TryCurrent();

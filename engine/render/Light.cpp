@@ -4,10 +4,19 @@
 #include "engine/core/Scene.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 
-void Light::Reflect(TypeBuilder<Light>&) {}
+void Light::Reflect(TypeBuilder<Light>& b) {
+  Field(b, "color", &Light::color_);
+  Field(b, "intensity", &Light::intensity_);
+  Field(b, "shadows", &Light::shadows_,
+        EnumNames<LightShadows>{{"None", LightShadows::None},
+                                {"Hard", LightShadows::Hard},
+                                {"Soft", LightShadows::Soft}});
+  Field(b, "shadowStrength", &Light::shadowStrength_);
+}
 
 void Light::SetShadowStrength(float strength) {
   shadowStrength_ = Clamp01(strength);

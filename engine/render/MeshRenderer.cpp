@@ -3,10 +3,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/scene/Fields.h"
 
 namespace engine {
 
-void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>&) {}
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
+  Field(b, "mesh", &MeshRenderer::mesh_);
+  Field(b, "sharedMaterial", &MeshRenderer::material_);
+  Field(b, "castShadows", &MeshRenderer::castShadows_);
+  Field(b, "isStatic", &MeshRenderer::isStatic_);
+}
 
 void MeshRenderer::SetMesh(Ref<Mesh> mesh) {
   mesh_ = std::move(mesh);
