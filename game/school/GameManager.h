@@ -18,14 +18,17 @@ namespace game {
 // `reward` and `fine` counters.
 class GameManager : public engine::Behaviour {
  public:
+  using ObjectList = engine::List<engine::Ref<engine::GameObject>>;
+  using PrefabList = engine::List<engine::Ref<engine::Prefab>>;
+
   static engine::Ref<GameManager> Instance;
 
   bool Testing = false;
   int TestLevel = 0;
-  engine::List<engine::Ref<engine::GameObject>> Levels;
-  engine::List<engine::Ref<engine::GameObject>> StartPositions;
-  engine::List<engine::Ref<engine::GameObject>> Points;
-  engine::List<engine::Ref<engine::Prefab>> Players;
+  ObjectList Levels = ObjectList("Levels");
+  ObjectList StartPositions = ObjectList("StartPositions");
+  ObjectList Points = ObjectList("Points");
+  PrefabList Players = PrefabList("Players");
   engine::Ref<engine::GameObject> CompletePanel;
   engine::Ref<engine::GameObject> PausePanel;
   engine::Ref<engine::GameObject> FailPanel;
@@ -42,7 +45,7 @@ class GameManager : public engine::Behaviour {
   engine::Ref<engine::GameObject> Tutorial;
   engine::Ref<engine::AudioSource> Music;
   engine::Ref<engine::AudioSource> Drums;
-  engine::List<int> LevelReward;
+  engine::List<int> LevelReward = engine::List<int>("LevelReward");
   int fine = 0;
   int reward = 0;
 

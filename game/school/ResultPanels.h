@@ -20,7 +20,7 @@ class CompletePanel : public engine::Behaviour {
   engine::Ref<engine::Text> LevelReward;
   engine::Ref<engine::Text> Fine;
   engine::Ref<engine::Text> TotalReward;
-  engine::List<std::string> Qoute;
+  engine::List<std::string> Qoute = engine::List<std::string>("Qoute");
 
   static void Reflect(engine::TypeBuilder<CompletePanel>& b);
   void Start() override;
@@ -32,7 +32,7 @@ class FailPanel : public engine::Behaviour {
   bool Parking = false;
   engine::Ref<engine::Text> LevelText;
   engine::Ref<engine::Text> QouteText;
-  engine::List<std::string> Qoute;
+  engine::List<std::string> Qoute = engine::List<std::string>("Qoute");
 
   static void Reflect(engine::TypeBuilder<FailPanel>& b);
   void Start() override;
