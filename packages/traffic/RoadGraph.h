@@ -25,6 +25,9 @@ class RoadGraph {
   // a lane that does not exist.
   void AddStop(int lane, engine::Vec3 at, std::weak_ptr<const TrafficSignal> signal);
 
+  // Keeps a signal alive with the graph: timed lights of junctions that no game light drives.
+  void Keep(std::shared_ptr<const TrafficSignal> signal) { kept_.push_back(std::move(signal)); }
+
   int LaneCount() const { return static_cast<int>(lanes_.size()); }
   // Throws std::out_of_range naming the index and the count.
   const Lane& lane(int index) const;
@@ -33,6 +36,7 @@ class RoadGraph {
 
  private:
   std::vector<Lane> lanes_;
+  std::vector<std::shared_ptr<const TrafficSignal>> kept_;
 };
 
 }  // namespace traffic
