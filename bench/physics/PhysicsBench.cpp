@@ -5,9 +5,14 @@
 // two medians is what our layer costs.
 //
 //   physics_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+//
+// TownStep/Overhead runs both towns side by side and reports the median per-step times and
+// their ratio directly; it is the number to quote on a busy machine.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -79,56 +84,74 @@ class ZoneScript : public engine::Behaviour {
   void OnTriggerExit(engine::Collider&) override { ++events; }
 };
 
-void OurLayer(benchmark::State& state) {
-  engine::Log::SetEcho(false);
-  engine::Engine engine;
-  engine.Scenes().RegisterBuilder("Town", [](engine::Scene&) {});
-  engine.Scenes().LoadNow("Town");
-  engine::Scene& scene = *engine.ActiveScene();
+// The town through our layer: components on scene objects, stepped by the scene's world.
+class OurTown {
+ public:
+  OurTown() {
+    engine::Log::SetEcho(false);
+    engine_.Scenes().RegisterBuilder("Town", [](engine::Scene&) {});
+    engine_.Scenes().LoadNow("Town");
+    engine::Scene& scene = *engine_.ActiveScene();
+    Box(scene, "Ground", {0, -0.5f, 0}, kGroundSize, false);
+    for (int i = 0; i < kBuildings; ++i) {
+      Box(scene, "Building", Town::Building(i), Town::BuildingSize(i), false);
+    }
+    for (int i = 0; i < kTriggers; ++i) {
+      zones_.push_back(
+          &Box(scene, "Zone", Town::Zone(i), kZoneSize, true).AddComponent<ZoneScript>());
+    }
+    for (int i = 0; i < kTraffic; ++i) {
+      engine::GameObject& taxi = Box(scene, "Taxi", Town::Traffic(i, 0), kCarSize, false);
+      taxi.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+      traffic_.push_back(&taxi.transform());
+    }
+    engine::GameObject& car = scene.CreateObject("Car");
+    car.transform().SetPosition(Town::CarStart());
+    engine::GameObject& shell = scene.CreateObject("Shell", &car);
+    shell.AddComponent<engine::BoxCollider>().SetSize(kCarSize);
+    car_ = &car.AddComponent<engine::Rigidbody>();
+    car_->SetMass(1200.0f);
+    car_->SetFreezeRotation(true);
+    world_ = &scene.Service<engine::PhysicsWorld>();
+  }
 
-  auto box = [&](const char* name, Vec3 position, Vec3 size, bool trigger) -> engine::GameObject& {
+  void Step(int step) {
+    for (int i = 0; i < kTraffic; ++i) traffic_[i]->SetPosition(Town::Traffic(i, step));
+    car_->SetVelocity(Town::CarVelocity(car_->transform().position(), car_->velocity().y));
+    world_->Step(kStep);
+  }
+
+  int ZoneEvents() const {
+    int events = 0;
+    for (const ZoneScript* zone : zones_) events += zone->events;
+    return events;
+  }
+
+ private:
+  static engine::GameObject& Box(engine::Scene& scene, const char* name, Vec3 position, Vec3 size,
+                                 bool trigger) {
     engine::GameObject& object = scene.CreateObject(name);
     object.transform().SetPosition(position);
     auto& collider = object.AddComponent<engine::BoxCollider>();
     collider.SetSize(size);
     collider.SetIsTrigger(trigger);
     return object;
-  };
-  box("Ground", {0, -0.5f, 0}, kGroundSize, false);
-  for (int i = 0; i < kBuildings; ++i) {
-    box("Building", Town::Building(i), Town::BuildingSize(i), false);
   }
-  std::vector<ZoneScript*> zones;
-  for (int i = 0; i < kTriggers; ++i) {
-    zones.push_back(&box("Zone", Town::Zone(i), kZoneSize, true).AddComponent<ZoneScript>());
-  }
-  std::vector<engine::Transform*> traffic;
-  for (int i = 0; i < kTraffic; ++i) {
-    engine::GameObject& taxi = box("Taxi", Town::Traffic(i, 0), kCarSize, false);
-    taxi.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-    traffic.push_back(&taxi.transform());
-  }
-  engine::GameObject& car = scene.CreateObject("Car");
-  car.transform().SetPosition(Town::CarStart());
-  engine::GameObject& shell = scene.CreateObject("Shell", &car);
-  shell.AddComponent<engine::BoxCollider>().SetSize(kCarSize);
-  auto& carBody = car.AddComponent<engine::Rigidbody>();
-  carBody.SetMass(1200.0f);
-  carBody.SetFreezeRotation(true);
 
-  engine::PhysicsWorld& world = scene.Service<engine::PhysicsWorld>();
+  engine::Engine engine_;
+  std::vector<ZoneScript*> zones_;
+  std::vector<engine::Transform*> traffic_;
+  engine::Rigidbody* car_ = nullptr;
+  engine::PhysicsWorld* world_ = nullptr;
+};
+
+void OurLayer(benchmark::State& state) {
+  OurTown town;
   int step = 0;
-  for (auto _ : state) {
-    ++step;
-    for (int i = 0; i < kTraffic; ++i) traffic[i]->SetPosition(Town::Traffic(i, step));
-    carBody.SetVelocity(Town::CarVelocity(car.transform().position(), carBody.velocity().y));
-    world.Step(kStep);
-  }
-  int events = 0;
-  for (const ZoneScript* zone : zones) events += zone->events;
+  for (auto _ : state) town.Step(++step);
   state.SetItemsProcessed(state.iterations());
   state.counters["zoneEventsPerStep"] =
-      static_cast<double>(events) / static_cast<double>(state.iterations());
+      static_cast<double>(town.ZoneEvents()) / static_cast<double>(state.iterations());
 }
 
 // The same town built straight on Bullet, with the same filter groups and settings our layer
@@ -236,8 +259,43 @@ void BareBullet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// Both towns in one loop, alternating short runs of steps, so a busy machine slows both alike;
+// the median of the runs' time ratios is our layer's cost over bare Bullet.
+void Overhead(benchmark::State& state) {
+  constexpr int kStepsPerRun = 25;
+  OurTown ours;
+  BareTown bare;
+  std::vector<double> ratios;
+  std::vector<double> ourTimes;
+  std::vector<double> bareTimes;
+  int step = 0;
+  auto time = [&step](auto& town) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kStepsPerRun; ++i) town.Step(step + i);
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+               .count() /
+           kStepsPerRun;
+  };
+  for (auto _ : state) {
+    const double ourTime = time(ours);
+    const double bareTime = time(bare);
+    step += kStepsPerRun;
+    ourTimes.push_back(ourTime);
+    bareTimes.push_back(bareTime);
+    ratios.push_back(ourTime / bareTime);
+  }
+  auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["ourStepUs"] = median(ourTimes);
+  state.counters["bareStepUs"] = median(bareTimes);
+  state.counters["ratio"] = median(ratios);
+}
+
 }  // namespace
 
+BENCHMARK(Overhead)->Name("TownStep/Overhead")->Unit(benchmark::kMillisecond);
 BENCHMARK(OurLayer)->Name("TownStep/OurLayer")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBullet)->Name("TownStep/BareBullet")->Unit(benchmark::kMicrosecond);
 

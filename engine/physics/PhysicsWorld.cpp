@@ -131,6 +131,9 @@ class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
 // compound shape; its triggers are separate objects that follow their own transforms.
 struct PhysicsWorld::BodyRecord {
   Rigidbody* rigidbody = nullptr;
+  // The body's object and transform, at hand for the per-step sync.
+  const GameObject* object = nullptr;
+  const Transform* transform = nullptr;
   std::unique_ptr<btCompoundShape> shape;
   std::unique_ptr<btRigidBody> body;
   // Indexed like the compound's children.
@@ -305,6 +308,7 @@ void PhysicsWorld::Detach(ColliderRecord& record) {
   if (record.object) {
     world_->removeCollisionObject(record.object.get());
     record.object.reset();
+    if (watched_[record.watch].everyStep) --movingCount_;
     watched_[record.watch] = watched_.back();
     watched_[record.watch].record->watch = record.watch;
     watched_.pop_back();
@@ -333,6 +337,8 @@ void PhysicsWorld::AddBody(Rigidbody& rigidbody) {
   auto record = std::make_unique<BodyRecord>();
   BodyRecord& added = *record;
   added.rigidbody = &rigidbody;
+  added.object = &rigidbody.gameObject();
+  added.transform = &rigidbody.gameObject().transform();
   added.shape = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), nullptr, added.shape.get());
   added.body = std::make_unique<btRigidBody>(info);
@@ -459,14 +465,15 @@ void PhysicsWorld::PushBodies(double step) {
   for (BodyRecord* record : bodyOrder_) {
     const Rigidbody& rigidbody = *record->rigidbody;
     btRigidBody& body = *record->body;
-    const Pose now = Pose::Of(rigidbody.gameObject().transform());
+    const Pose now = Pose::Of(*record->transform, *record->object);
     const bool moved = !now.SameAs(record->pose);
     if (moved) {
       const btTransform placed = ToBullet(now.position, now.rotation);
       if (rigidbody.isKinematic()) {
         // Bullet gives a kinematic body the speed of the move it makes this step.
         body.setWorldTransform(placed);
-        if (Vec3::Distance(now.position, record->pose.position) > kTeleportDistance) {
+        if ((now.position - record->pose.position).SqrMagnitude() >
+            kTeleportDistance * kTeleportDistance) {
           body.setInterpolationWorldTransform(placed);
         }
       } else {
@@ -492,31 +499,42 @@ void PhysicsWorld::PushBodies(double step) {
 
 void PhysicsWorld::PushScenery() {
   std::vector<ColliderRecord*> rescaled;
-  for (size_t i = 0; i < watched_.size(); ++i) {
-    Watched& watched = watched_[i];
-    // Still ones take their turn in slices; see kSceneryScanSteps.
-    if (!watched.everyStep && (i + stepCount_) % kSceneryScanSteps != 0) continue;
-    const Pose now = Pose::Of(*watched.transform, *watched.object);
-    if (now.SameAs(watched.pose)) {
-      if (watched.everyStep && ++watched.stillSteps > kStillStepsBeforeSlices) {
-        watched.everyStep = false;
-      }
-      continue;
+  // This step's slice of the still ones; see kSceneryScanSteps.
+  for (size_t i = stepCount_ % kSceneryScanSteps; i < watched_.size(); i += kSceneryScanSteps) {
+    if (!watched_[i].everyStep) Recheck(watched_[i], rescaled);
+  }
+  if (movingCount_ > 0) {
+    for (Watched& watched : watched_) {
+      if (watched.everyStep) Recheck(watched, rescaled);
     }
-    watched.everyStep = true;
-    watched.stillSteps = 0;
-    const Vec3 scale = watched.pose.scale;
-    if (now.scale.x != scale.x || now.scale.y != scale.y || now.scale.z != scale.z) {
-      rescaled.push_back(watched.record);
-      continue;
-    }
-    btCollisionObject& object = *watched.record->object;
-    object.setWorldTransform(
-        ToBullet(now.TransformPoint(watched.record->collider->center()), now.rotation));
-    world_->updateSingleAabb(&object);
-    watched.pose = now;
   }
   for (ColliderRecord* record : rescaled) RebuildCollider(*record->collider);
+}
+
+void PhysicsWorld::Recheck(Watched& watched, std::vector<ColliderRecord*>& rescaled) {
+  const Pose now = Pose::Of(*watched.transform, *watched.object);
+  if (now.SameAs(watched.pose)) {
+    if (watched.everyStep && ++watched.stillSteps > kStillStepsBeforeSlices) {
+      watched.everyStep = false;
+      --movingCount_;
+    }
+    return;
+  }
+  if (!watched.everyStep) {
+    watched.everyStep = true;
+    ++movingCount_;
+  }
+  watched.stillSteps = 0;
+  const Vec3 scale = watched.pose.scale;
+  if (now.scale.x != scale.x || now.scale.y != scale.y || now.scale.z != scale.z) {
+    rescaled.push_back(watched.record);
+    return;
+  }
+  btCollisionObject& object = *watched.record->object;
+  object.setWorldTransform(
+      ToBullet(now.TransformPoint(watched.record->collider->center()), now.rotation));
+  world_->updateSingleAabb(&object);
+  watched.pose = now;
 }
 
 void PhysicsWorld::PullTransforms() {

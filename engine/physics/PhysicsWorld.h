@@ -33,6 +33,12 @@ class Transform;
 // world). Colliders and bodies join it when they are enabled and leave when disabled. Each
 // fixed step pushes transforms that code moved into Bullet, applies drag, steps Bullet, writes
 // the bodies' poses back to their transforms, then sends trigger and collision callbacks.
+// Bullet finds contacts at the start of its step, so a step's callbacks describe where things
+// were when it began: a body reaching a zone during one step is reported after the next.
+//
+// A collider joins the nearest body up its parent chain when it is enabled (or when that body
+// is). Moving a collider under another body, or moving a body's child colliders relative to
+// the body, is not followed: disable and enable the collider to re-attach or re-place it.
 class PhysicsWorld {
  public:
   // Bullet collision filter groups. Bit 0 is Bullet's default query group: every kind of
@@ -67,7 +73,6 @@ class PhysicsWorld {
   uint64_t StepCount() const { return stepCount_; }
 
   // The closest collider on the ray within maxDistance whose object's layer is in layerMask.
-  // Rays starting inside a shape do not hit that shape.
   bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                uint32_t layerMask = Layers::kDefaultRaycastLayers,
                QueryTriggers triggers = QueryTriggers::Ignore) const;
@@ -113,6 +118,8 @@ class PhysicsWorld {
 
   void PushBodies(double step);
   void PushScenery();
+  struct Watched;
+  void Recheck(Watched& watched, std::vector<ColliderRecord*>& rescaled);
   void PullTransforms();
   void CollectContacts();
   void SendEvents();
@@ -141,6 +148,8 @@ class PhysicsWorld {
     uint32_t stillSteps;
   };
   std::vector<Watched> watched_;
+  // How many of them are followed on every step.
+  size_t movingCount_ = 0;
 
   ContactTracker contacts_;
   std::vector<ContactTracker::Event> dispatching_;
