@@ -11,6 +11,8 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Keys.h"
 #include "tests/game/menu/MenuFixture.h"
@@ -74,6 +76,18 @@ TEST_F(MainMenuStartUp, WithoutAnAdsComponentTheMenuStillOpens) {
   EXPECT_TRUE(ads::CallLog::Calls().empty());
   EXPECT_EQ(TextOf("Canvas/CashPanel/Amount"), "0");
   EXPECT_TRUE(Shown(kMenu));
+}
+
+TEST_F(MainMenuStartUp, TheShowroomStandsBehindThePanels) {
+  OpenMenu();
+  ASSERT_NE(engine::Camera::main(), nullptr);
+  for (const char* part : {"Showroom/Floor", "Showroom/Car/Body", "Showroom/Car/WheelFrontLeft"}) {
+    SCOPED_TRACE(part);
+    const auto* drawn = Object(part).GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(drawn->mesh().IsAlive());
+    EXPECT_TRUE(drawn->sharedMaterial().IsAlive());
+  }
 }
 
 using MainMenuNavigation = MenuFixture;
