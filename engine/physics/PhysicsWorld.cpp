@@ -300,8 +300,11 @@ void PhysicsWorld::Attach(ColliderRecord& record, BodyRecord* body) {
   }
   world_->addCollisionObject(&object, group, MaskFor(group));
   record.watch = watched_.size();
+  // A trigger riding on a body moves whenever the body does, so it is followed on every step.
+  const bool rides = body != nullptr;
   watched_.push_back(
-      {&collider.gameObject().transform(), &collider.gameObject(), &record, pose, false, 0});
+      {&collider.gameObject().transform(), &collider.gameObject(), &record, pose, rides, 0});
+  if (rides) ++movingCount_;
 }
 
 void PhysicsWorld::Detach(ColliderRecord& record) {
@@ -514,7 +517,8 @@ void PhysicsWorld::PushScenery() {
 void PhysicsWorld::Recheck(Watched& watched, std::vector<ColliderRecord*>& rescaled) {
   const Pose now = Pose::Of(*watched.transform, *watched.object);
   if (now.SameAs(watched.pose)) {
-    if (watched.everyStep && ++watched.stillSteps > kStillStepsBeforeSlices) {
+    if (watched.everyStep && watched.record->body == nullptr &&
+        ++watched.stillSteps > kStillStepsBeforeSlices) {
       watched.everyStep = false;
       --movingCount_;
     }

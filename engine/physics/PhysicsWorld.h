@@ -56,7 +56,8 @@ class PhysicsWorld {
   // in a town of still buildings and zones costs a fifth of Bullet's whole step. So still ones
   // are checked in slices, each once every kSceneryScanSteps steps; one seen moving is followed
   // on every step until it has kept still for kStillStepsBeforeSlices steps. A collider that
-  // must be exact from its very first move belongs on a kinematic Rigidbody.
+  // must be exact from its very first move belongs on a kinematic Rigidbody; triggers riding on
+  // a body are followed on every step always.
   static constexpr uint64_t kSceneryScanSteps = 5;
   static constexpr uint32_t kStillStepsBeforeSlices = 50;
 

@@ -113,5 +113,32 @@ TEST_F(SceneryTest, StillSceneryMovedByCodeIsNoticedSoonAndThenFollowedEveryStep
   }
 }
 
+TEST_F(SceneryTest, TriggerRidingOnABodyFollowsItExactlyEvenAfterAStop) {
+  GameObject& car = scene().CreateObject("Car");
+  auto& body = car.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  GameObject& sensor = Box("Sensor", {}, {1, 1, 1}, /*trigger=*/true);
+  sensor.SetParent(&car);
+  sensor.GetComponent<BoxCollider>()->SetEnabled(false);  // re-attach under its new parent
+  sensor.GetComponent<BoxCollider>()->SetEnabled(true);
+  ASSERT_EQ(sensor.GetComponent<BoxCollider>()->attachedRigidbody(), &body);
+
+  auto sensorAt = [&](float x) {
+    for (Collider* found :
+         world().OverlapSphere({x, 0, 0}, 0.01f, Layers::kAll, QueryTriggers::Collide)) {
+      if (found->gameObject().Name() == "Sensor") return true;
+    }
+    return false;
+  };
+  Steps(static_cast<int>(PhysicsWorld::kStillStepsBeforeSlices) * 2);  // parked a long while
+  body.SetVelocity({10, 0, 0});
+  for (int step = 0; step < 10; ++step) {
+    Steps(1);
+    // The sensor is placed before each step, so it trails its body by that step's move.
+    const float x = car.transform().position().x - 0.2f;
+    ASSERT_TRUE(sensorAt(x + 0.45f)) << "step " << step;
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
