@@ -1,7 +1,11 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +19,19 @@ class TrafficCar : public engine::Component {
  public:
   // Lit while the car slows hard or stands.
   engine::Ref<engine::GameObject> brakeLights;
+  // The node holding the car's look, slid between physics steps so the car is drawn moving
+  // smoothly; may be left empty.
+  engine::Ref<engine::GameObject> model;
 
+  // What the car last saw ahead of it that its lane does not know of (the manager's business).
+  struct Sighting {
+    float gap;
+    float speed;
+  };
+  Sighting sighting{std::numeric_limits<float>::infinity(), 0.0f};
+
+  // Which car of its traffic this is, in order of appearance.
+  int id() const { return id_; }
   int lane() const { return lane_; }
   // Along the lane, of the car's middle.
   float distance() const { return distance_; }
@@ -24,16 +40,25 @@ class TrafficCar : public engine::Component {
   // How far under or over its lane's limit this driver likes to go (0.85..1.05).
   float temper() const { return temper_; }
 
-  void Place(int lane, float distance, float speed, float temper);
+  void Place(int id, int lane, float distance, float speed, float temper);
   void Advance(float distance, float speed);
+
+  // The pose the car had before its latest step, and drawing it at a share of the way from
+  // there to where it is now.
+  void RememberPose();
+  void DrawBetweenSteps(float share);
 
   static void Reflect(engine::TypeBuilder<TrafficCar>& builder);
 
  private:
+  int id_ = 0;
   int lane_ = 0;
   float distance_ = 0.0f;
   float speed_ = 0.0f;
   float temper_ = 1.0f;
+  engine::Vec3 fromPosition_;
+  engine::Quat fromRotation_;
+  bool remembered_ = false;
 };
 
 }  // namespace traffic

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -99,6 +100,16 @@ void TrafficManager::FixedUpdate() {
   Drive(step);
 }
 
+void TrafficManager::LateUpdate() {
+  // The cars move once per physics step; drawn where they are between steps, they glide.
+  const double share =
+      engine::Engine::Current().clock().fixedAccumulator / engine::Clock::kFixedDeltaTime;
+  const float t = engine::Clamp01(static_cast<float>(share));
+  for (const auto& ref : cars_) {
+    if (TrafficCar* car = ref.TryGet()) car->DrawBetweenSteps(t);
+  }
+}
+
 void TrafficManager::FillUp() {
   const float total = graph_->TotalLength();
   for (int attempt = 0; attempt < kAttemptsPerRound && static_cast<int>(cars_.size()) < amount;
@@ -152,8 +163,7 @@ bool TrafficManager::InCameraView(Vec3 point) const {
 
 void TrafficManager::Spawn(Spot spot) {
   const int index = made_++;
-  engine::GameObject& car =
-      scene().CreateObject("TrafficCar" + std::to_string(index), &gameObject());
+  engine::GameObject& car = scene().CreateObject("TrafficCar" + std::to_string(index));
   car.SetLayer(engine::Layers::NameToLayer("Traffic"));
   const Lane& lane = graph_->lane(spot.lane);
   car.transform().SetPositionAndRotation(
@@ -169,17 +179,21 @@ void TrafficManager::Spawn(Spot spot) {
 
   const size_t paints = sizeof(kPaints) / sizeof(kPaints[0]);
   const size_t paint = static_cast<size_t>(index) % paints;
-  CarModel::AddBody(car, CarModel::Paint("Traffic.Paint" + std::to_string(paint), kPaints[paint]));
+  engine::GameObject& model = scene().CreateObject("Model", &car);
+  model.transform().SetLocalPosition({});
+  CarModel::AddBody(model,
+                    CarModel::Paint("Traffic.Paint" + std::to_string(paint), kPaints[paint]));
   const auto wheels = CarModel::WheelPositions();
   for (size_t i = 0; i < wheels.size(); ++i) {
-    CarModel::AddWheel(car, "Wheel" + std::to_string(i), wheels[i]);
+    CarModel::AddWheel(model, "Wheel" + std::to_string(i), wheels[i]);
   }
-  const CarModel::Lamps lamps = CarModel::AddLamps(car);
+  const CarModel::Lamps lamps = CarModel::AddLamps(model);
 
   auto& traffic = car.AddComponent<TrafficCar>();
   traffic.brakeLights = lamps.brakeLights;
+  traffic.model = &model;
   const float temper = random_.Range(0.85f, 1.05f);
-  traffic.Place(spot.lane, spot.distance, lane.SpeedLimit() * temper * 0.5f, temper);
+  traffic.Place(index, spot.lane, spot.distance, lane.SpeedLimit() * temper * 0.5f, temper);
   Pose(traffic);
   cars_.emplace_back(traffic);
 }
@@ -222,23 +236,32 @@ void TrafficManager::Drive(float seconds) {
         gap = toRed + following_.settings().standingGap - 0.5f;
         closing = speed;
       }
-      float obstacleSpeed = 0.0f;
-      const Vec3 position = car.transform().position();
-      const float obstacle = ObstacleGap(car, position, car.transform().Forward(), obstacleSpeed);
-      if (obstacle < gap) {
-        gap = obstacle;
-        closing = speed - obstacleSpeed;
+      // Looking ahead costs a ray, so each car looks every other step and in between counts
+      // down what it saw by its own travel.
+      TrafficCar::Sighting& seen = car.sighting;
+      if ((steps_ + static_cast<uint64_t>(car.id())) % 2 == 0) {
+        seen.speed = 0.0f;
+        seen.gap =
+            ObstacleGap(car, car.transform().position(), car.transform().Forward(), seen.speed);
+      } else if (seen.gap != Lane::kNone) {
+        seen.gap -= (speed - seen.speed) * seconds;
+      }
+      if (seen.gap < gap) {
+        gap = seen.gap;
+        closing = speed - seen.speed;
       }
       const float acceleration =
           following_.Acceleration(speed, lane.SpeedLimit() * car.temper(), gap, closing);
       plans.push_back(Plan{&car, car.distance(), speed, acceleration});
     }
   }
+  ++steps_;
   // Everyone decides on the same picture of the road, then everyone moves.
   for (const Plan& plan : plans) {
     const CarFollowing::Motion motion = following_.Step(plan.speed, plan.acceleration, seconds);
     const Lane& lane = graph_->lane(plan.car->lane());
     plan.car->Advance(lane.Wrap(plan.distance + motion.travelled), motion.speed);
+    plan.car->RememberPose();
     Pose(*plan.car);
     if (engine::GameObject* lamps = plan.car->brakeLights.TryGet()) {
       const bool lit = plan.acceleration < kBrakeLampDeceleration || motion.speed < 0.1f;

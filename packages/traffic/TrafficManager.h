@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@ class TrafficManager : public engine::Behaviour {
   void OnEnable() override;
   void OnDisable() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
   static void Reflect(engine::TypeBuilder<TrafficManager>& builder);
 
@@ -72,6 +74,7 @@ class TrafficManager : public engine::Behaviour {
   engine::Random random_{20240607};
   float retryIn_ = 0.0f;
   int made_ = 0;
+  uint64_t steps_ = 0;
   bool running_ = false;
 };
 

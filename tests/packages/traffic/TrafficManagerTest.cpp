@@ -93,7 +93,7 @@ TEST_F(TrafficFixture, ActivationStartsTheTrafficAndDisablingTakesItAway) {
   manager_->SetEnabled(false);
   Seconds(0.1);
   EXPECT_EQ(manager_->CarCount(), 0u);
-  EXPECT_EQ(scene().Find("Traffic/TrafficCar0"), nullptr);
+  EXPECT_EQ(scene().Find("TrafficCar0"), nullptr);
   manager_->SetEnabled(true);
   EXPECT_EQ(manager_->CarCount(), 5u) << "enabling again starts afresh";
 }
