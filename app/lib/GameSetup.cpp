@@ -16,9 +16,16 @@
 #include "engine/render/RenderDemoScene.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
+#include "game/menu/MenuComponents.h"
+#include "game/rules/RulesComponents.h"
+#include "game/school/SchoolComponents.h"
+#include "game/settings/SettingsComponents.h"
 #include "packages/ads/AdsComponents.h"
 #include "packages/ads/AdsDisabled.h"
 #include "packages/loading/LoadingComponents.h"
+#include "packages/traffic/TownDemo.h"
+#include "packages/traffic/TrafficComponents.h"
+#include "packages/vehicle/VehicleComponents.h"
 
 namespace app {
 
@@ -44,6 +51,12 @@ void RegisterAllComponents() {
   engine::RegisterRenderComponents();
   ads::RegisterAdsComponents();
   loading::RegisterLoadingComponents();
+  vehicle::RegisterVehicleComponents();
+  traffic::RegisterTrafficComponents();
+  game::RegisterSchoolComponents();
+  game::RegisterRulesComponents();
+  game::RegisterSettingsComponents();
+  game::RegisterMenuComponents();
 }
 
 void InstallGame(engine::Engine& engine, const Options& options) {
@@ -56,6 +69,7 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine::LoadSoundRecipes((content / "sounds.json").string());
   engine::InstallSceneFiles(engine, content);
   engine::RegisterRenderDemoScenes(engine.Scenes());
+  traffic::TownDemo::Register(engine.Scenes());
 }
 
 }  // namespace app
