@@ -20,6 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Fields.h"
 #include "packages/traffic/TrafficCar.h"
+#include "packages/traffic/TrafficLane.h"
+#include "packages/traffic/TrafficStop.h"
 #include "packages/vehicle/CarModel.h"
 
 namespace traffic {
@@ -67,11 +69,34 @@ std::vector<TrafficCar*> TrafficManager::Cars() const {
 void TrafficManager::OnEnable() {
   running_ = true;
   retryIn_ = 0.0f;
+  if (!graph_) graph_ = GraphFromScene();
   if (!graph_ || graph_->LaneCount() == 0) {
     engine::Log::Warning(Describe() + " has no road graph: no traffic will drive");
     return;
   }
   FillUp();
+}
+
+std::shared_ptr<RoadGraph> TrafficManager::GraphFromScene() const {
+  auto graph = std::make_shared<RoadGraph>();
+  for (const TrafficLane* lane : scene().FindComponents<TrafficLane>(true)) {
+    std::vector<Vec3> points;
+    for (const auto& child : lane->gameObject().Children()) {
+      points.push_back(child->transform().position());
+    }
+    try {
+      const int index = graph->AddLane(std::move(points), lane->speedLimit);
+      for (const auto& child : lane->gameObject().Children()) {
+        if (const auto* stop = child->GetComponent<TrafficStop>()) {
+          graph->AddStop(index, child->transform().position(), stop->Signal());
+        }
+      }
+    } catch (const std::exception& error) {
+      // One badly laid lane stays empty; the rest of the town still drives.
+      engine::Log::Error(lane->Describe() + " cannot be driven: " + error.what());
+    }
+  }
+  return graph;
 }
 
 void TrafficManager::OnDisable() {

@@ -25,7 +25,9 @@ class TrafficCar;
 // stop lines. New cars appear only out of the camera's sight and where nothing else stands;
 // the traffic stops and its cars go when the component is disabled.
 //
-// The cars are kinematic bodies moved along the lanes by code, cheap enough for a busy town.
+// The road graph comes from code (SetRoadGraph) or, failing that, from the scene's TrafficLane
+// objects when the traffic starts. The cars are kinematic bodies moved along the lanes by code,
+// cheap enough for a busy town.
 class TrafficManager : public engine::Behaviour {
  public:
   static constexpr float kRideHeight = 0.27f;   // car origin above the lane
@@ -57,6 +59,7 @@ class TrafficManager : public engine::Behaviour {
     float distance;
   };
 
+  std::shared_ptr<RoadGraph> GraphFromScene() const;
   void FillUp();
   bool TryPlace(Spot spot) const;
   bool InCameraView(engine::Vec3 point) const;
