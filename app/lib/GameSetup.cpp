@@ -17,9 +17,7 @@
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
 #include "game/menu/MenuComponents.h"
-#include "game/rules/RulesComponents.h"
 #include "game/school/SchoolComponents.h"
-#include "game/settings/SettingsComponents.h"
 #include "packages/ads/AdsComponents.h"
 #include "packages/ads/AdsDisabled.h"
 #include "packages/loading/LoadingComponents.h"
@@ -54,8 +52,6 @@ void RegisterAllComponents() {
   vehicle::RegisterVehicleComponents();
   traffic::RegisterTrafficComponents();
   game::RegisterSchoolComponents();
-  game::RegisterRulesComponents();
-  game::RegisterSettingsComponents();
   game::RegisterMenuComponents();
 }
 
