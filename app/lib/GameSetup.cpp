@@ -17,7 +17,9 @@
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
 #include "game/menu/MenuComponents.h"
+#include "game/rules/RulesComponents.h"
 #include "game/school/SchoolComponents.h"
+#include "game/settings/SettingsComponents.h"
 #include "packages/ads/AdsComponents.h"
 #include "packages/ads/AdsDisabled.h"
 #include "packages/loading/LoadingComponents.h"
@@ -52,6 +54,8 @@ void RegisterAllComponents() {
   vehicle::RegisterVehicleComponents();
   traffic::RegisterTrafficComponents();
   game::RegisterSchoolComponents();
+  game::RegisterRulesComponents();
+  game::RegisterSettingsComponents();
   game::RegisterMenuComponents();
 }
 
