@@ -43,7 +43,7 @@ class TextLayout {
   float Advance(size_t begin, size_t end) const;
 
   const GlyphSheet& sheet_;
-  const std::string& text_;
+  const std::string text_;
   std::vector<Line> lines_;
   std::vector<PlacedGlyph> glyphs_;
 };
