@@ -1,13 +1,13 @@
 #include "engine/render/RenderDemoScene.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/MeshShapes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -92,9 +92,12 @@ void AddDemoInterface(Scene& scene) {
 }
 
 void BuildDemo(Scene& scene) {
-  Ref<Mesh> box = SharedAsset<Mesh>("RenderDemo/Box", &MeshShapes::Box);
+  Ref<Mesh> box = SharedAsset<Mesh>(
+      "RenderDemo/Box", +[] { return MeshShapes::Box(Vec3::One()); });
   Ref<Mesh> ground = SharedAsset<Mesh>(
-      "RenderDemo/Ground", +[] { return MeshShapes::Plane(60.0f); });
+      "RenderDemo/Ground", +[] {
+        return MeshShapes::Plane({60.0f, 60.0f});
+      });
   Ref<Material> groundMaterial = SharedAsset<Material>(
       "RenderDemo/GroundMaterial", +[] {
         return MakeMaterial(Color{0.78f, 0.78f, 0.74f, 1}, 0, 0.1f);
@@ -112,9 +115,12 @@ void BuildDemo(Scene& scene) {
 }
 
 void BuildBoxes(Scene& scene) {
-  Ref<Mesh> box = SharedAsset<Mesh>("RenderDemo/Box", &MeshShapes::Box);
+  Ref<Mesh> box = SharedAsset<Mesh>(
+      "RenderDemo/Box", +[] { return MeshShapes::Box(Vec3::One()); });
   Ref<Mesh> ground = SharedAsset<Mesh>(
-      "RenderBoxes/Ground", +[] { return MeshShapes::Plane(400.0f); });
+      "RenderBoxes/Ground", +[] {
+        return MeshShapes::Plane({400.0f, 400.0f});
+      });
   const Color palette[4] = {{0.8f, 0.3f, 0.25f, 1},
                             {0.3f, 0.55f, 0.8f, 1},
                             {0.85f, 0.8f, 0.4f, 1},

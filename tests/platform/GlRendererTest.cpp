@@ -41,8 +41,8 @@ TEST_F(GlRendererTest, MaterialColourAndTextureShowUnderAmbientLight) {
   auto plain = MakeMaterial(Color::Red());
   auto textured = MakeMaterial(Color::White());
   textured->SetMainTexture(checker);
-  Place(MeshShapes::Box(), plain, {-1.5f, 0.0f, 6.0f});
-  Place(MeshShapes::Box(), textured, {1.5f, 0.0f, 6.0f});
+  Place(MeshShapes::Box(Vec3::One()), plain, {-1.5f, 0.0f, 6.0f});
+  Place(MeshShapes::Box(Vec3::One()), textured, {1.5f, 0.0f, 6.0f});
   auto shot = Shot();
   const Color32 left = shot->GetPixel(kWidth / 2 - 45, kHeight / 2);
   const Color32 right = shot->GetPixel(kWidth / 2 + 45, kHeight / 2);
@@ -64,7 +64,7 @@ TEST_F(GlRendererTest, TextureLimitDrawsTexturesFromSmallerLevels) {
   }
   auto material = MakeMaterial(Color::White());
   material->SetMainTexture(checks);
-  Place(MeshShapes::Box(), material, {0.0f, 0.0f, 1.2f}, {2.0f, 2.0f, 0.01f});
+  Place(MeshShapes::Box(Vec3::One()), material, {0.0f, 0.0f, 1.2f}, {2.0f, 2.0f, 0.01f});
   QualitySettings::SetMasterTextureLimit(0);
   const double sharp = Contrast(*Shot());
   QualitySettings::SetMasterTextureLimit(2);
@@ -76,7 +76,7 @@ TEST_F(GlRendererTest, TextureLimitDrawsTexturesFromSmallerLevels) {
 }
 
 TEST_F(GlRendererTest, MultisamplingSmoothsEdgesUpToWhatTheDriverOffers) {
-  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 0.0f, 5.0f}, Vec3::One(),
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 0.0f, 5.0f}, Vec3::One(),
         Quat::Euler(0.0f, 0.0f, 20.0f));
   QualitySettings::SetAntiAliasing(0);
   const int hard = BlendedPixels(*Shot());
@@ -98,7 +98,7 @@ TEST_F(GlRendererTest, EmissionGlowsOnlyWhileTheKeywordIsOn) {
   RenderSettings::Of(scene()).ambientLight = Color::Black();
   auto lens = MakeMaterial(Color::White());
   lens->SetEmissionColor(Color{1.0f, 0.1f, 0.0f, 1.0f});
-  Place(MeshShapes::Box(), lens, {0.0f, 0.0f, 5.0f});
+  Place(MeshShapes::Box(Vec3::One()), lens, {0.0f, 0.0f, 5.0f});
   EXPECT_EQ(Brightness(Shot()->GetPixel(kWidth / 2, kHeight / 2)), 0);
   lens->EnableKeyword("_EMISSION");
   const Color32 lit = Shot()->GetPixel(kWidth / 2, kHeight / 2);
@@ -109,7 +109,7 @@ TEST_F(GlRendererTest, EmissionGlowsOnlyWhileTheKeywordIsOn) {
 }
 
 TEST_F(GlRendererTest, FarClipPlaneAndFogHideTheDistance) {
-  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 0.0f, 120.0f},
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 0.0f, 120.0f},
         {20.0f, 20.0f, 1.0f});
   const int centre = kHeight / 2;
   camera_->SetFarClipPlane(250.0f);
@@ -134,8 +134,9 @@ TEST_F(GlRendererTest, ShadowsFollowTheQualitySetting) {
   camera_->transform().SetPositionAndRotation({0.0f, 12.0f, 0.0f}, Quat::Euler(90.0f, 0.0f, 0.0f));
   RenderSettings::Of(scene()).ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
   Sun({45.0f, 0.0f, 0.0f}, LightShadows::Soft);
-  Place(MeshShapes::Plane(40.0f), MakeMaterial(Color::White()), Vec3::Zero());
-  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 4.0f, 0.0f}, {2.0f, 0.2f, 2.0f});
+  Place(MeshShapes::Plane({40.0f, 40.0f}), MakeMaterial(Color::White()), Vec3::Zero());
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 4.0f, 0.0f},
+        {2.0f, 0.2f, 2.0f});
   // Down the middle of the picture: shadow, slab, open ground.
   auto brightnessAlong = [&](const Texture& shot) {
     std::vector<int> column;
@@ -172,7 +173,7 @@ TEST_F(GlRendererTest, SmootherSurfacesShineBrighterAndMetalsTintTheirHighlight)
   // The sun shines towards the camera, mirrored by the floor into it.
   Sun({45.0f, 180.0f, 0.0f}, LightShadows::None);
   auto floor = MakeMaterial(Color{0.8f, 0.1f, 0.1f, 1.0f});
-  Place(MeshShapes::Plane(40.0f), floor, Vec3::Zero());
+  Place(MeshShapes::Plane({40.0f, 40.0f}), floor, Vec3::Zero());
   // The brightest pixel whose red is below `redLimit`: with a limit, a pixel on the rim of the
   // highlight, where the colour has not run into white.
   auto brightest = [&](int redLimit) {
@@ -200,7 +201,8 @@ TEST_F(GlRendererTest, SmootherSurfacesShineBrighterAndMetalsTintTheirHighlight)
 
 TEST_F(GlRendererTest, CaptureReadsTheLastFrameTopRowFirst) {
   // A box filling only the upper half of the view.
-  Place(MeshShapes::Box(), MakeMaterial(Color::White()), {0.0f, 3.0f, 5.0f}, {30.0f, 6.0f, 1.0f});
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 3.0f, 5.0f},
+        {30.0f, 6.0f, 1.0f});
   auto shot = Shot();
   EXPECT_EQ(shot->width(), kWidth);
   EXPECT_EQ(shot->height(), kHeight);
@@ -217,7 +219,7 @@ TEST_F(GlEmbeddedTest, TheSameShadersBuildAndDrawAsOpenGlEs3) {
   Sun({50.0f, 30.0f, 0.0f}, LightShadows::Soft);
   QualitySettings::SetShadows(ShadowQuality::All);
   QualitySettings::SetAntiAliasing(2);
-  Place(MeshShapes::Box(), MakeMaterial(Color::Red()), {0.0f, 0.0f, 5.0f});
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::Red()), {0.0f, 0.0f, 5.0f});
   auto shot = Shot();
   EXPECT_GT(shot->GetPixel(kWidth / 2, kHeight / 2).r, 150);
   EXPECT_EQ(Brightness(shot->GetPixel(3, 3)), 0);

@@ -69,9 +69,12 @@ TEST_F(InterfaceDrawingTest, ImagesCoverExactlyTheirRectanglesInHierarchyOrderAs
       {10, 10, blueColour, &blue},   // the lower-left corner belongs to the widget
       {9, 10, none, nullptr},        // one pixel left of it does not
       {109, 39, blueColour, &blue},  // last column of the blue panel, below the red one
-      {110, 39, none, nullptr},     {80, 50, redColour, &red},  // the overlap: the later sibling is
-                                                                // on top
-      {159, 99, redColour, &red},   {160, 99, none, nullptr},  {159, 100, none, nullptr},
+      {110, 39, none, nullptr},
+      {80, 50, redColour, &red},  // the overlap: the later sibling is
+                                  // on top
+      {159, 99, redColour, &red},
+      {160, 99, none, nullptr},
+      {159, 100, none, nullptr},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));

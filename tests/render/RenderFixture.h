@@ -7,6 +7,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
+#include "engine/assets/MeshShapes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/MeshShapes.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderWorld.h"
 
@@ -67,7 +67,7 @@ class RenderFixture : public ::testing::Test {
   Engine engine_;
   RenderSystem* render_ = nullptr;
   Camera* camera_ = nullptr;
-  std::shared_ptr<Mesh> box_ = MeshShapes::Box();
+  std::shared_ptr<Mesh> box_ = MeshShapes::Box(Vec3::One());
   std::shared_ptr<Material> red_ = std::make_shared<Material>();
   std::shared_ptr<Material> blue_ = std::make_shared<Material>();
 };
