@@ -7,6 +7,7 @@
 
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameSetup.h"
+#include "app/lib/ScenarioRun.h"
 #include "app/lib/WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
     return 1;
   }
+  // A scenario always plays headless, on the virtual clock, and loads its own scenes.
+  if (!options->script.empty()) return app::RunScenario(engine, options->script, std::cout);
   const std::string first = FirstScene(engine, *options);
   if (!engine.Scenes().LoadNow(first)) {
     std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/Fields.h"
@@ -136,6 +138,34 @@ void ReadValue(const json& value, Color& out, LoadContext& context, const std::s
     ReadValue(value[i], channels[i], context, JsonPath(at, i));
   }
   out = Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+json WriteValue(bool value) {
+  return value;
+}
+json WriteValue(int value) {
+  return value;
+}
+json WriteValue(float value) {
+  return value;
+}
+json WriteValue(double value) {
+  return value;
+}
+json WriteValue(const std::string& value) {
+  return value;
+}
+json WriteValue(Vec2 value) {
+  return json::array({value.x, value.y});
+}
+json WriteValue(Vec3 value) {
+  return json::array({value.x, value.y, value.z});
+}
+json WriteValue(const Quat& value) {
+  return WriteValue(value.EulerAngles());
+}
+json WriteValue(const Color& value) {
+  return json::array({value.r, value.g, value.b, value.a});
 }
 
 std::string KindName(const bool*) {
@@ -279,6 +309,22 @@ Component& ResolveCallTarget(const BoundCall& call, LoadContext& context) {
   }
   context.Fail(JsonPath(call.at, "component"),
                "object \"" + call.targetPath + "\" has no " + call.type->name);
+}
+
+json WriteCall(const PersistentCall& call) {
+  json written = json::object();
+  const Component* target = call.target.TryGet();
+  written["target"] = target == nullptr ? json(nullptr) : json("#" + target->gameObject().Path());
+  if (target != nullptr) written["component"] = target->TypeName();
+  written["op"] = call.operation == nullptr ? std::string() : call.operation->name;
+  std::visit(
+      [&written](const auto& bound) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(bound)>, std::monostate>) {
+          written["arg"] = bound;
+        }
+      },
+      call.bound);
+  return written;
 }
 
 }  // namespace engine

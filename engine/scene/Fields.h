@@ -36,6 +36,10 @@
 // or the component of the field's type on it), "prefab:Name" or "asset:Name"; null leaves a
 // reference empty. Event fields hold calls: [{"target": "#Path", "component": "Type",
 // "op": "Operation", "arg": 3}].
+//
+// Fields read back in the same form (Write), so debug tools and scenario scripts can compare
+// what a component holds now with what a level author would have written. Colours read back as
+// [r, g, b, a] and rotations as Euler angles in [0, 360); a dead reference reads as null.
 
 namespace engine {
 
@@ -49,6 +53,12 @@ class SceneField : public FieldInfo {
                     const std::string& at) const = 0;
   // What the field holds, in words ("an int", "a list of references to a GameObject").
   virtual std::string Kind() const = 0;
+  // What the field of `component` holds now, as scene data would write it; nothing for a field
+  // that cannot be read back.
+  virtual std::optional<nlohmann::json> Write(const Component& component) const {
+    (void)component;
+    return std::nullopt;
+  }
 };
 
 template <class E>
@@ -81,6 +91,15 @@ void ReadValue(const nlohmann::json& value, Vec3& out, LoadContext& context, con
 void ReadValue(const nlohmann::json& value, Quat& out, LoadContext& context, const std::string& at);
 void ReadValue(const nlohmann::json& value, Color& out, LoadContext& context,
                const std::string& at);
+nlohmann::json WriteValue(bool value);
+nlohmann::json WriteValue(int value);
+nlohmann::json WriteValue(float value);
+nlohmann::json WriteValue(double value);
+nlohmann::json WriteValue(const std::string& value);
+nlohmann::json WriteValue(Vec2 value);
+nlohmann::json WriteValue(Vec3 value);
+nlohmann::json WriteValue(const Quat& value);
+nlohmann::json WriteValue(const Color& value);
 std::string KindName(const bool*);
 std::string KindName(const int*);
 std::string KindName(const float*);
@@ -104,6 +123,7 @@ struct Codec<V> {
             const std::string& at) const {
     ReadValue(value, out, context, at);
   }
+  nlohmann::json Write(const V& value) const { return WriteValue(value); }
 };
 
 template <class E>
@@ -127,6 +147,13 @@ struct Codec<E> {
       }
     }
     context.Fail(at, "expected " + Kind() + ", got " + DescribeJson(value));
+  }
+  // A value missing from the table (a cast in code) reads back as its number.
+  nlohmann::json Write(E value) const {
+    for (const auto& [name, item] : names) {
+      if (item == value) return name;
+    }
+    return static_cast<long long>(value);
   }
 
   EnumNames<E> names;
@@ -189,6 +216,19 @@ struct Codec<Ref<T>> {
       out = Ref<T>(asset);
     }
   }
+  nlohmann::json Write(const Ref<T>& value) const {
+    const T* target = value.TryGet();
+    if (target == nullptr) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+      return "#" + target->Path();
+    } else if constexpr (kKind == ReferenceKind::Object) {
+      return "#" + target->gameObject().Path();
+    } else if constexpr (kKind == ReferenceKind::Prefab) {
+      return "prefab:" + target->Name();
+    } else {
+      return "asset:" + target->Name();
+    }
+  }
 };
 
 // One call of an event as scene data describes it, checked against the type registry.
@@ -203,6 +243,8 @@ BoundCall ReadBoundCall(const nlohmann::json& value, ArgumentKind eventValue, Lo
                         const std::string& at);
 // The component a call targets, found in the second pass.
 Component& ResolveCallTarget(const BoundCall& call, LoadContext& context);
+// A call as scene data writes it; a call whose target is gone reads with a null target.
+nlohmann::json WriteCall(const PersistentCall& call);
 
 template <class... Args>
 struct Codec<Event<Args...>> {
@@ -217,6 +259,12 @@ struct Codec<Event<Args...>> {
         out.AddPersistentCall(ResolveCallTarget(call, context), call.operation, call.bound);
       });
     }
+  }
+  // The calls set up in scene data; listeners added from code have no scene form.
+  nlohmann::json Write(const Event<Args...>& value) const {
+    nlohmann::json calls = nlohmann::json::array();
+    for (const PersistentCall& call : value.PersistentCalls()) calls.push_back(WriteCall(call));
+    return calls;
   }
 };
 
@@ -244,6 +292,17 @@ struct SequenceCodec {
         item.Read(value[i], out[i], context, JsonPath(at, i));
       }
     }
+  }
+  nlohmann::json Write(const Container& value) const {
+    nlohmann::json items = nlohmann::json::array();
+    for (const auto& each : value) {
+      if constexpr (std::is_same_v<T, bool>) {
+        items.push_back(item.Write(static_cast<bool>(each)));
+      } else {
+        items.push_back(item.Write(each));
+      }
+    }
+    return items;
   }
 
   Codec<T> item;
@@ -286,6 +345,9 @@ class MemberField final : public SceneField {
     if constexpr (kIsList<M>) target.SetName(name());
   }
   std::string Kind() const override { return codec_.Kind(); }
+  std::optional<nlohmann::json> Write(const Component& component) const override {
+    return codec_.Write(static_cast<const T&>(component).*member_);
+  }
 
  private:
   M Owner::*member_;

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+class ScenarioCommands;
+
+// The engine's scenario commands, by theme; ScenarioCommands::Builtin() adds them all.
+// Scenes and the clock: content, load, frame, wait, frames.
+void AddSceneCommands(ScenarioCommands& commands);
+// The interface as a player works it: click, press, release, drag, type.
+void AddInterfaceCommands(ScenarioCommands& commands);
+// Reaching into the game: call, set (fields, statics, preferences, time scale), move.
+void AddValueCommands(ScenarioCommands& commands);
+// Every "expect" line.
+void AddExpectCommands(ScenarioCommands& commands);
+
+}  // namespace engine
