@@ -1,0 +1,76 @@
+#include "game/school/StartTutorial.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registered.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Fields.h"
+
+namespace game {
+
+engine::Ref<StartTutorial> StartTutorial::Instance;
+
+void StartTutorial::Reflect(engine::TypeBuilder<StartTutorial>& b) {
+  engine::Field(b, "ControlButtons1", &StartTutorial::ControlButtons1);
+  engine::Field(b, "ControlButtons2", &StartTutorial::ControlButtons2);
+  engine::Field(b, "Button", &StartTutorial::Button);
+  engine::Field(b, "Notification", &StartTutorial::Notification);
+  engine::Field(b, "Black", &StartTutorial::Black);
+  b.Op("StartVehicle", &StartTutorial::StartVehicle)
+      .Op("SeatBelt", &StartTutorial::SeatBelt)
+      .Op("ButtonOn", &StartTutorial::ButtonOn);
+}
+
+void StartTutorial::Start() {
+  engine::RegisterInstance(Instance, *this);
+  ControlButtons1->SetEnabled(false);
+  ControlButtons2->Tutorial = true;
+}
+
+void StartTutorial::Step(int from, int to, bool hideButton) {
+  if (hideButton) Button[from]->SetActive(false);
+  Button[to]->SetActive(true);
+  Notification[from]->SetActive(false);
+  Notification[to]->SetActive(true);
+}
+
+void StartTutorial::StartVehicle() {
+  Step(0, 1, true);
+}
+
+void StartTutorial::SeatBelt() {
+  Step(1, 2, true);
+}
+
+void StartTutorial::ButtonOn() {
+  PlayOverlay("Black In");
+  engine::Time::SetTimeScale(kZoneTimeScale);
+  if (count == 0) {
+    count = 1;
+    // The belt's button (2) stays lit beside the zone's.
+    Step(2, 3, false);
+  } else {
+    // Every zone after the first repeats the second zone's step.
+    Step(3, 4, false);
+  }
+  // Each zone runs its own wait, so two zones close together each restore speed on their own.
+  StartRoutine(Wait());
+}
+
+engine::Routine StartTutorial::Wait() {
+  co_await engine::RealSeconds(kZoneRealSeconds);
+  // Normal speed returns even if the game was paused meanwhile.
+  engine::Time::SetTimeScale(1.0f);
+  PlayOverlay("Black Out");
+}
+
+void StartTutorial::PlayOverlay(const char* state) {
+  engine::Animator* animator = Black->gameObject().GetComponent<engine::Animator>();
+  if (animator == nullptr) {
+    engine::Log::Error(Describe() + ": the overlay has no Animator to play \"" + state + "\"");
+    return;
+  }
+  animator->Play(state);
+}
+
+}  // namespace game

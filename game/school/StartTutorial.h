@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/List.h"
+#include "engine/ui/Image.h"
+#include "packages/vehicle/MobileControls.h"
+
+namespace game {
+
+// The guided first level: highlighted buttons with their instructions, one after another (start
+// the vehicle, fasten the belt, then one step at each of two tutorial zones). At a zone the
+// screen darkens and the game drops to quarter speed for two real seconds.
+class StartTutorial : public engine::Behaviour {
+ public:
+  static constexpr float kZoneTimeScale = 0.25f;
+  static constexpr double kZoneRealSeconds = 2.0;
+
+  static engine::Ref<StartTutorial> Instance;
+
+  // The normal control set, disabled while the tutorial runs.
+  engine::Ref<vehicle::MobileControls> ControlButtons1;
+  // The tutorial's control set, which keeps the layout the scene gives it.
+  engine::Ref<vehicle::MobileControls> ControlButtons2;
+  // Five highlighted buttons and the instruction shown with each: 0 start the vehicle, 1 the
+  // seat belt, 2 the step after the belt, 3 and 4 the first and second tutorial zone.
+  engine::List<engine::Ref<engine::GameObject>> Button;
+  engine::List<engine::Ref<engine::GameObject>> Notification;
+  // The dark overlay; its animator has the states "Black In" and "Black Out".
+  engine::Ref<engine::Image> Black;
+
+  static void Reflect(engine::TypeBuilder<StartTutorial>& b);
+
+  void Start() override;
+
+  void StartVehicle();
+  void SeatBelt();
+  // The car reached a zone tagged "Tutorial".
+  void ButtonOn();
+
+ private:
+  engine::Routine Wait();
+  // Moves the highlight: hides the `from` pair's notification, shows button and notification
+  // `to` (the `from` button is hidden only when `hideButton` says so).
+  void Step(int from, int to, bool hideButton);
+  void PlayOverlay(const char* state);
+
+  int count = 0;
+};
+
+}  // namespace game

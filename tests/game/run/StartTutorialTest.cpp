@@ -1,0 +1,142 @@
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "tests/game/run/RunFixture.h"
+
+namespace game::testing {
+namespace {
+
+constexpr double kRealFrame = 0.02;
+
+class Tutorial : public RunFixture {
+ protected:
+  void SetUp() override {
+    RunFixture::SetUp();
+    OpenRoute(0, 1);
+  }
+  std::set<int> Shown(const engine::List<engine::Ref<engine::GameObject>>& items) const {
+    std::set<int> shown;
+    for (int i = 0; i < items.Count(); ++i) {
+      if (items[i]->activeSelf()) shown.insert(i);
+    }
+    return shown;
+  }
+  std::string Overlay() const {
+    return tutorial_->Black->gameObject().GetComponent<engine::Animator>()->GetCurrentState();
+  }
+  // Real seconds pass whatever the time scale; frames are real frames.
+  void RealSeconds(double seconds) { engine_.RunFor(seconds, kRealFrame); }
+};
+
+TEST_F(Tutorial, LevelZeroStartsItWithTheNormalControlsOffAndTheTutorialSetKeepingItsLayout) {
+  ASSERT_TRUE(SchoolFixture::Shown("Canvas/Tutorial"));
+  EXPECT_EQ(StartTutorial::Instance.TryGet(), tutorial_);
+  EXPECT_FALSE(tutorial_->ControlButtons1->enabled());
+  EXPECT_TRUE(tutorial_->ControlButtons2->enabled());
+  EXPECT_TRUE(tutorial_->ControlButtons2->Tutorial);
+  EXPECT_FALSE(tutorial_->ControlButtons1->Tutorial);
+}
+
+TEST_F(Tutorial, WalksThroughItsButtonsAndSlowsDownAtEachZone) {
+  struct Row {
+    const char* moment;
+    void (StartTutorial::*press)();
+    std::set<int> buttons;
+    std::set<int> notifications;
+    float timeScale;
+    const char* overlay;
+  };
+  const std::vector<Row> sequence = {
+      {"level start", nullptr, {0}, {0}, 1.0f, "Clear"},
+      {"StartVehicle", &StartTutorial::StartVehicle, {1}, {1}, 1.0f, "Clear"},
+      {"SeatBelt", &StartTutorial::SeatBelt, {2}, {2}, 1.0f, "Clear"},
+      {"first zone", &StartTutorial::ButtonOn, {2, 3}, {3}, 0.25f, "Black In"},
+      {"second zone", &StartTutorial::ButtonOn, {2, 3, 4}, {4}, 0.25f, "Black In"},
+      {"third zone", &StartTutorial::ButtonOn, {2, 3, 4}, {4}, 0.25f, "Black In"},
+  };
+  for (const Row& row : sequence) {
+    SCOPED_TRACE(row.moment);
+    if (row.press != nullptr) (tutorial_->*row.press)();
+    EXPECT_EQ(Shown(tutorial_->Button), row.buttons);
+    EXPECT_EQ(Shown(tutorial_->Notification), row.notifications);
+    EXPECT_EQ(engine::Time::TimeScale(), row.timeScale);
+    Frames(1);
+    EXPECT_EQ(Overlay(), row.overlay);
+    if (row.timeScale != 1.0f) {
+      RealSeconds(2.1);  // each zone's slow motion is over before the next
+      EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+      EXPECT_EQ(Overlay(), "Black Out");
+    }
+  }
+}
+
+TEST_F(Tutorial, AZoneRunsAtQuarterSpeedForExactlyTwoRealSeconds) {
+  const double gameBefore = engine::Time::Now();
+  tutorial_->ButtonOn();
+  RealSeconds(1.96);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.25f);
+  EXPECT_EQ(Overlay(), "Black In");
+  RealSeconds(0.04);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Overlay(), "Black Out");
+  EXPECT_NEAR(engine::Time::Now() - gameBefore, 0.5, 0.03);
+}
+
+TEST_F(Tutorial, TheEndOfTheSlowMotionRestoresSpeedEvenWhilePaused) {
+  tutorial_->ButtonOn();
+  RealSeconds(0.5);
+  manager().Pause();
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+  RealSeconds(1.6);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_TRUE(SchoolFixture::Shown("Canvas/PausePanel"));
+}
+
+TEST_F(Tutorial, TwoZonesWithinTwoSecondsEachEndTheirOwnSlowMotion) {
+  tutorial_->ButtonOn();
+  RealSeconds(1.0);
+  tutorial_->ButtonOn();
+  RealSeconds(1.1);  // 2 s after the first zone
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(Overlay(), "Black Out");
+  // Slowed again meanwhile, the second zone's wait still ends on its own time.
+  engine::Time::SetTimeScale(0.5f);
+  RealSeconds(0.8);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+  RealSeconds(0.2);
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Tutorial, AnOverlayWithoutAnimatorIsReportedAndTheStepStillHappens) {
+  tutorial_->Black->gameObject().GetComponent<engine::Animator>()->SetEnabled(false);
+  engine_.ActiveScene()->Destroy(*tutorial_->Black->gameObject().GetComponent<engine::Animator>());
+  Frames(1);
+  tutorial_->ButtonOn();
+  EXPECT_TRUE(engine::Log::Saw("the overlay has no Animator", engine::LogLevel::Error));
+  EXPECT_EQ(Shown(tutorial_->Notification), (std::set<int>{0, 3}));  // taken out of order
+  EXPECT_EQ(engine::Time::TimeScale(), 0.25f);
+}
+
+// Finishing a level ends the tutorial only in level 0.
+class TutorialAtTheFinish : public RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TutorialAtTheFinish, OnlyLevelZeroHidesIt) {
+  const int level = GetParam();
+  OpenRoute(level, 1);
+  const bool shownBefore = SchoolFixture::Shown("Canvas/Tutorial");
+  EXPECT_EQ(shownBefore, level == 0);
+  DriveInto(0);
+  DriveInto(1);
+  EXPECT_FALSE(SchoolFixture::Shown("Canvas/Tutorial"));
+  EXPECT_FALSE(engine::Log::Saw("MissingReference", engine::LogLevel::Error));
+  EXPECT_EQ(manager().DriveCamera->GetComponent<vehicle::DriveCamera>()->mode,
+            vehicle::CameraMode::ThirdPerson);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TutorialAtTheFinish, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace game::testing
