@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Fields.h"
+#include "engine/script/RunScenario.h"
+#include "engine/script/Statics.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+
+namespace scripttest {
+
+enum class Gear { Park, Drive };
+
+// A component with one field of each kind a scenario reads and writes, and operations with and
+// without an argument.
+class Probe final : public engine::Behaviour {
+ public:
+  float score = 1.5f;
+  int count = 0;
+  bool ready = true;
+  std::string label = "probe";
+  engine::Vec3 offset{1.0f, 2.0f, 3.0f};
+  engine::Color tint{1.0f, 0.5f, 0.0f, 1.0f};
+  Gear gear = Gear::Park;
+  engine::List<int> laps{3, 4};
+  engine::Ref<engine::GameObject> target;
+  engine::Ref<engine::Text> title;
+  engine::Event<> onDone;
+
+  void Add(int amount) { count += amount; }
+  void Reset() { count = 0; }
+  void Fail() { throw std::runtime_error("the probe gave way"); }
+
+  static void Reflect(engine::TypeBuilder<Probe>& b) {
+    engine::Field(b, "score", &Probe::score);
+    engine::Field(b, "count", &Probe::count);
+    engine::Field(b, "ready", &Probe::ready);
+    engine::Field(b, "label", &Probe::label);
+    engine::Field(b, "offset", &Probe::offset);
+    engine::Field(b, "tint", &Probe::tint);
+    engine::Field(b, "gear", &Probe::gear,
+                  engine::EnumNames<Gear>{{"Park", Gear::Park}, {"Drive", Gear::Drive}});
+    engine::Field(b, "laps", &Probe::laps);
+    engine::Field(b, "target", &Probe::target);
+    engine::Field(b, "title", &Probe::title);
+    engine::Field(b, "onDone", &Probe::onDone);
+    b.Op("Add", &Probe::Add);
+    b.Op("Reset", &Probe::Reset);
+    b.Op("Fail", &Probe::Fail);
+  }
+};
+
+inline int Level = 3;
+
+// An engine with a code-built scene "Panel": a probe, a title text, and a child under an
+// inactive parent; scenarios are written to a file and played as the app plays them.
+class ScriptFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::ClearCapture();
+    engine::RegisterUiComponents();
+    engine::RegisterComponent<Probe>();
+    engine::Statics::Add("Test.Level", &Level);
+    Level = 3;
+    engine_.Scenes().RegisterBuilder("Panel", [](engine::Scene& scene) {
+      scene.CreateObject("Probe").AddComponent<Probe>();
+      engine::GameObject& canvas = scene.CreateObject("Canvas");
+      scene.CreateObject("Title", &canvas).AddComponent<engine::Text>().SetText("Hi");
+      engine::GameObject& hidden = scene.CreateObject("Hidden", &canvas);
+      scene.CreateObject("Child", &hidden);
+      hidden.SetActive(false);
+    });
+  }
+  void TearDown() override { engine::Log::SetEcho(true); }
+
+  // Plays the text as a scenario file; returns the exit code and fills output_.
+  int Play(const std::string& text) {
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "scenario_test.scn";
+    std::ofstream(file) << text;
+    std::ostringstream out;
+    const int code = engine::RunScenario(engine_, file, out);
+    output_ = out.str();
+    // Messages name the file; the tests read them from the line number on.
+    for (size_t at = output_.find(file.string()); at != std::string::npos;
+         at = output_.find(file.string())) {
+      output_.replace(at, file.string().size(), "s.scn");
+    }
+    return code;
+  }
+
+  Probe& probe() { return *engine_.ActiveScene()->Find("Probe")->GetComponent<Probe>(); }
+
+  engine::Engine engine_;
+  std::string output_;
+};
+
+}  // namespace scripttest
