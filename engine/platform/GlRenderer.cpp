@@ -98,6 +98,12 @@ void GlRenderer::DrawShadowMap(const FramePlan& plan) {
 }
 
 void GlRenderer::DrawScene(const FramePlan& plan) {
+  // Closed meshes never show their inside: skipping faces turned away halves the triangles
+  // the rasteriser walks. Our meshes wind counter-clockwise seen from outside in the world's
+  // left-handed axes, which is clockwise once projected onto the screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   lit_.Use();
   const Matrix4 viewProjection = plan.projection * plan.view;
   glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -138,6 +144,7 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
                             static_cast<GLsizei>(draw.models.size()));
   }
   glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::BindMaterial(const Material& material, int textureLimit) {
