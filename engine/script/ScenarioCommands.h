@@ -28,8 +28,8 @@ struct ScenarioCommand {
 // those that know the packages (the ads call log) before it plays a script.
 class ScenarioCommands {
  public:
-  // content, load, frame, wait, frames, click, press, release, drag, type, key, call, set, move and
-  // the expectations (BuiltinCommands.cpp).
+  // content, load, frame, wait, frames, click, press, release, drag, type, key, hold, call, set,
+  // move and the expectations (BuiltinCommands.cpp).
   static ScenarioCommands Builtin();
 
   // Throws std::logic_error when a command with the same keywords exists.

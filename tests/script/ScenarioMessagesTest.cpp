@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"0.5\" is one word too many for \"expect field\""},
         LineCase{"expect pref float Music 1 ~x",
                  "~TOLERANCE must be ~ and a number, as ~0.01, not \"~x\""},
-        LineCase{"expect pref int Cash 1.5", "INT must be a whole number, not \"1.5\""}));
+        LineCase{"expect pref int Cash 1.5", "INT must be a whole number, not \"1.5\""},
+        LineCase{"hold Up 1", "no key \"Up\" (keys: A, B, C"}));
 
 TEST_F(ScriptFixture, EveryMalformedLineIsReportedAtOnce) {
   EXPECT_EQ(Play("load Panel\nwait x\nframes 1\nclick\n"), engine::kScenarioMalformed);
@@ -165,8 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot reach \"Canvas/Hidden/Child\": it is not "
                  "active"},
         LineCase{"click Canvas/Title", "cannot point at 'Canvas/Title': it has no RectTransform"},
+        LineCase{"click Canvas/Under",
+                 "cannot reach \"Canvas/Under\": \"Canvas/Cover\" is on top of it"},
         LineCase{"call Canvas/Title Probe.Reset",
                  "\"Canvas/Title\" has no Probe (it has Transform, Text)"},
+        LineCase{"call Probe Text.SetText \"x\"",
+                 "\"Probe\" has no Text (it has Transform, Probe, KeyWatcher)"},
         LineCase{"expect text Probe \"x\"", "\"Probe\" has no Text or InputField"},
         LineCase{"set Probe Probe.score \"high\"", "Probe.score: expected a number, got \"high\""},
         LineCase{"set Probe Probe.target \"#Nowhere\"", "Probe.target: no object \"Nowhere\""},
@@ -176,6 +181,13 @@ TEST_F(ScriptFixture, AStepBeforeAnySceneAsksForALoad) {
   EXPECT_EQ(Play("expect active Canvas\n"), engine::kScenarioFailed);
   EXPECT_NE(output_.find("s.scn:1: no scene is loaded (begin with: load SCENE)"), std::string::npos)
       << output_;
+}
+
+// A key held for a time is down in every frame of that time, on the frame length in force.
+TEST_F(ScriptFixture, AHeldKeyIsDownForTheFramesOfItsTime) {
+  EXPECT_EQ(Play("load Panel\nframe 0.05\nhold UpArrow 0.5\nframes 3\n"), engine::kScenarioPassed)
+      << output_;
+  EXPECT_EQ(engine_.ActiveScene()->Find("Probe")->GetComponent<KeyWatcher>()->heldFrames, 10);
 }
 
 // An operation that throws is logged as a button's call would be, and play goes on.

@@ -12,9 +12,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Fields.h"
 #include "engine/script/RunScenario.h"
 #include "engine/script/Statics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 
@@ -61,7 +65,28 @@ class Probe final : public engine::Behaviour {
   }
 };
 
+// Counts the frames the up arrow is held, as a car's keyboard driving reads it.
+class KeyWatcher final : public engine::Behaviour {
+ public:
+  int heldFrames = 0;
+  void Update() override {
+    if (engine::Input::GetKey(engine::Key::UpArrow)) ++heldFrames;
+  }
+};
+
 inline int Level = 3;
+
+// A widget with an image at a fixed rectangle from the canvas's lower-left corner.
+inline void Widget(engine::Scene& scene, engine::GameObject& canvas, const char* name,
+                   engine::Vec2 at, engine::Vec2 size) {
+  engine::GameObject& object = scene.CreateObject(name, &canvas);
+  auto& rect = object.AddComponent<engine::RectTransform>();
+  rect.SetAnchors(engine::Vec2::Zero(), engine::Vec2::Zero());
+  rect.SetPivot(engine::Vec2::Zero());
+  rect.SetAnchoredPosition(at);
+  rect.SetSizeDelta(size);
+  object.AddComponent<engine::Image>();
+}
 
 // An engine with a code-built scene "Panel": a probe, a title text, and a child under an
 // inactive parent; scenarios are written to a file and played as the app plays them.
@@ -75,8 +100,14 @@ class ScriptFixture : public ::testing::Test {
     engine::Statics::Add("Test.Level", &Level);
     Level = 3;
     engine_.Scenes().RegisterBuilder("Panel", [](engine::Scene& scene) {
-      scene.CreateObject("Probe").AddComponent<Probe>();
+      engine::GameObject& probe = scene.CreateObject("Probe");
+      probe.AddComponent<Probe>();
+      probe.AddComponent<KeyWatcher>();
       engine::GameObject& canvas = scene.CreateObject("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      // A button-sized widget with a cover laid over it, as an advert covers a menu.
+      Widget(scene, canvas, "Under", {10, 10}, {100, 50});
+      Widget(scene, canvas, "Cover", {0, 0}, {400, 400});
       scene.CreateObject("Title", &canvas).AddComponent<engine::Text>().SetText("Hi");
       engine::GameObject& hidden = scene.CreateObject("Hidden", &canvas);
       scene.CreateObject("Child", &hidden);
