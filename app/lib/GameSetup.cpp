@@ -18,6 +18,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/rules/RulesComponents.h"
+#include "game/school/RunComponents.h"
 #include "game/school/SchoolComponents.h"
 #include "game/settings/SettingsComponents.h"
 #include "packages/ads/AdsComponents.h"
@@ -54,6 +55,7 @@ void RegisterAllComponents() {
   vehicle::RegisterVehicleComponents();
   traffic::RegisterTrafficComponents();
   game::RegisterSchoolComponents();
+  game::RegisterRunComponents();
   game::RegisterRulesComponents();
   game::RegisterSettingsComponents();
   game::RegisterMenuComponents();

@@ -10,6 +10,7 @@
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
+#include "game/school/StartTutorial.h"
 
 namespace game {
 
@@ -37,7 +38,9 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 }
 
 engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
-  if (zone->CompareTag("Fail")) {
+  if (zone->CompareTag("Tutorial")) {
+    StartTutorial::Instance->ButtonOn();
+  } else if (zone->CompareTag("Fail")) {
     HealthBar::instance->healthBar->SetValue(0.0f);
     HealthBar::health = 0;
   } else if (zone->CompareTag("SeatBelt")) {

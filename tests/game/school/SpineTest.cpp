@@ -253,6 +253,19 @@ TEST_F(Spine, AFailZoneEmptiesTheBarAtOnce) {
   EXPECT_FLOAT_EQ(HealthBar::instance->healthBar->value(), 0.0f);
 }
 
+TEST_F(Spine, ATutorialZoneWithoutATutorialIsLoggedAndTheRunGoesOn) {
+  Open(1);
+  engine::GameObject& zone = scene().CreateObject("TutorialZone");
+  zone.SetTag("Tutorial");
+  zone.transform().SetPosition(car().transform().position());
+  engine::BoxCollider& box = zone.AddComponent<engine::BoxCollider>();
+  box.SetSize({6, 4, 6});
+  box.SetIsTrigger(true);
+  Frames(3);
+  EXPECT_TRUE(engine::Log::Saw("StartTutorial was never set", engine::LogLevel::Error));
+  EXPECT_EQ(HealthBar::health, 5);
+}
+
 struct CashCase {
   int level;
   std::vector<int> rewards;
