@@ -15,6 +15,7 @@
 #include "engine/platform/FrameTimeStats.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderDemoScene.h"
 #include "engine/render/RenderSystem.h"
@@ -54,7 +55,18 @@ void BM_DrawBoxesFrame(benchmark::State& state) {
   auto renderer = std::make_unique<engine::GlRenderer>();
   renderer->SetSize(1280, 720);
   render.SetBackend(std::move(renderer));
-  engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  // 0..2 are the engine's levels; 3 is the game's middle preset: level 1 with
+  // half-size textures, hard shadows at low resolution, 2 samples and a 150 m view.
+  if (state.range(0) < 3) {
+    engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
+  } else {
+    engine::QualitySettings::SetQualityLevel(1);
+    engine::QualitySettings::SetMasterTextureLimit(1);
+    engine::QualitySettings::SetShadows(engine::ShadowQuality::HardOnly);
+    engine::QualitySettings::SetShadowResolution(engine::ShadowResolution::Low);
+    engine::QualitySettings::SetAntiAliasing(2);
+    if (engine::Camera* camera = engine::Camera::main()) camera->SetFarClipPlane(150.0f);
+  }
   for (int i = 0; i < 5; ++i) {
     engine.Frame(1.0 / 60.0);
     window.Swap();
@@ -78,5 +90,5 @@ void BM_DrawBoxesFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlanBoxesFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawBoxesFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DrawBoxesFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_MAIN();

@@ -81,6 +81,10 @@ void GlRenderer::DrawShadowMap(const FramePlan& plan) {
   // Pushing depth away a little along the slope keeps lit faces clear of their own shadow.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
+  // Faces turned away from the sun are hidden behind the ones facing it.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
   depth_.Use();
   glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
   for (const StaticBatch* batch : plan.shadowBatches) {
@@ -95,6 +99,7 @@ void GlRenderer::DrawShadowMap(const FramePlan& plan) {
                             static_cast<GLsizei>(draw.models.size()));
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawScene(const FramePlan& plan) {

@@ -62,7 +62,7 @@ uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform sampler2DShadow u_shadowMap;
-// 0 no shadows, 1 hard (one tap), 2 soft (3 x 3 filtered taps).
+// 0 no shadows, 1 hard (one tap), 2 soft (filtered taps).
 uniform int u_shadowMode;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
@@ -81,13 +81,14 @@ float SunVisibility(vec3 normal, vec3 toSun) {
   if (u_shadowMode == 1) {
     lit = texture(u_shadowMap, p);
   } else {
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-      for (int x = -1; x <= 1; ++x) {
-        lit += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * u_shadowTexel, p.z));
-      }
-    }
-    lit /= 9.0;
+    // Four filtered taps (each already a 2 x 2 comparison) spread over 3 x 3 texels: a soft
+    // edge at a quarter of the cost of nine.
+    float o = u_shadowTexel * 0.75;
+    lit = texture(u_shadowMap, vec3(p.xy + vec2(-o, -o), p.z)) +
+          texture(u_shadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
+          texture(u_shadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
+          texture(u_shadowMap, vec3(p.xy + vec2(o, o), p.z));
+    lit *= 0.25;
   }
   return mix(1.0, lit, u_shadowStrength);
 }
