@@ -29,21 +29,9 @@ std::string Within(std::optional<double> tolerance) {
   return tolerance ? " (within " + ScriptValue::Show(*tolerance) + ")" : "";
 }
 
-// The line's value as the expectation compares it.
-json Expected(const CommandArgs& args, size_t index) {
-  std::string error;
-  return *ScriptValue::Parse(args.Word(index), error);
-}
-
-std::string CheckExpected(const CommandArgs& args, size_t index) {
-  std::string error;
-  ScriptValue::Parse(args.Word(index), error);
-  return error;
-}
-
 void ExpectValue(ScenarioPlayer& player, const std::string& what, const json& found,
                  const CommandArgs& args, size_t valueIndex) {
-  const json expected = Expected(args, valueIndex);
+  const json expected = ScriptValue::Of(args.Word(valueIndex));
   const std::optional<double> tolerance = args.Tolerance(valueIndex + 1);
   player.Expect(ScriptValue::Matches(found, expected, tolerance),
                 what + " to be " + ScriptValue::Show(expected) + Within(tolerance),
@@ -122,7 +110,7 @@ void AddExpectCommands(ScenarioCommands& commands) {
   commands.Add(
       "expect field PATH TYPE.FIELD VALUE [~TOLERANCE]", ExpectField, [](const CommandArgs& args) {
         const std::string problem = ScriptMembers::CheckField(args.TypePart(1), args.MemberPart(1));
-        return problem.empty() ? CheckExpected(args, 2) : problem;
+        return problem.empty() ? ScriptValue::Problem(args.Word(2)) : problem;
       });
   commands.Add(
       "expect static NAME VALUE [~TOLERANCE]",
@@ -131,7 +119,7 @@ void AddExpectCommands(ScenarioCommands& commands) {
       },
       [](const CommandArgs& args) {
         const std::string problem = ScriptMembers::CheckStatic(args.Text(0));
-        return problem.empty() ? CheckExpected(args, 1) : problem;
+        return problem.empty() ? ScriptValue::Problem(args.Word(1)) : problem;
       });
   commands.Add("expect pref int KEY INT", [](ScenarioPlayer& player, const CommandArgs& args) {
     const int found = player.engine().Prefs().GetInt(args.Text(0));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/script/CommandArgs.h"
 
@@ -43,6 +44,19 @@ std::optional<json> ScriptValue::Parse(const ScriptWord& word, std::string& erro
     return numbers;
   }
   return json(text);
+}
+
+std::string ScriptValue::Problem(const ScriptWord& word) {
+  std::string error;
+  Parse(word, error);
+  return error;
+}
+
+json ScriptValue::Of(const ScriptWord& word) {
+  std::string error;
+  std::optional<json> value = Parse(word, error);
+  if (!value) throw std::invalid_argument(error);
+  return *value;
 }
 
 bool ScriptValue::Matches(const json& found, const json& expected,

@@ -15,6 +15,10 @@ class ScriptValue {
  public:
   // Nothing, with `error` set, for a malformed [JSON] or {JSON} word.
   static std::optional<nlohmann::json> Parse(const ScriptWord& word, std::string& error);
+  // What is wrong with the word as a value, or "" (the check a line gets before play).
+  static std::string Problem(const ScriptWord& word);
+  // The value of a word that passed the check.
+  static nlohmann::json Of(const ScriptWord& word);
 
   // Numbers within the tolerance; without one, a float field must equal the value in float
   // precision (what the game stored) and any other number exactly. Lists match item by item.

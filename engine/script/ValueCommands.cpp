@@ -23,18 +23,6 @@ const ScriptWord* Optional(const CommandArgs& args, size_t index) {
   return args.Has(index) ? &args.Word(index) : nullptr;
 }
 
-// The value check shared by every line that writes or compares one.
-std::string CheckValue(const CommandArgs& args, size_t index) {
-  std::string error;
-  ScriptValue::Parse(args.Word(index), error);
-  return error;
-}
-
-json ValueOf(const CommandArgs& args, size_t index) {
-  std::string error;
-  return *ScriptValue::Parse(args.Word(index), error);
-}
-
 // The operation is called as a button would call it: a failure is logged and play goes on.
 void Call(ScenarioPlayer& player, const CommandArgs& args) {
   Component& component = player.ComponentAt(args.Text(0), args.TypePart(1));
@@ -52,7 +40,7 @@ void SetField(ScenarioPlayer& player, const CommandArgs& args) {
   LoadContext context(args.Text(1));
   for (const auto& root : player.ActiveScene().Roots()) context.AddRoot(*root);
   try {
-    field.Read(component, ValueOf(args, 2), context, "");
+    field.Read(component, ScriptValue::Of(args.Word(2)), context, "");
     context.RunDeferred();
   } catch (const SceneError& refused) {
     throw ScenarioError(refused.what());
@@ -61,7 +49,7 @@ void SetField(ScenarioPlayer& player, const CommandArgs& args) {
 
 void SetStatic(ScenarioPlayer&, const CommandArgs& args) {
   try {
-    Statics::Find(args.Text(0))->write(ValueOf(args, 1));
+    Statics::Find(args.Text(0))->write(ScriptValue::Of(args.Word(1)));
   } catch (const SceneError& refused) {
     throw ScenarioError(refused.what());
   }
@@ -81,11 +69,11 @@ void AddValueCommands(ScenarioCommands& commands) {
   });
   commands.Add("set PATH TYPE.FIELD VALUE", SetField, [](const CommandArgs& args) {
     const std::string problem = ScriptMembers::CheckField(args.TypePart(1), args.MemberPart(1));
-    return problem.empty() ? CheckValue(args, 2) : problem;
+    return problem.empty() ? ScriptValue::Problem(args.Word(2)) : problem;
   });
   commands.Add("set static NAME VALUE", SetStatic, [](const CommandArgs& args) {
     const std::string problem = ScriptMembers::CheckStatic(args.Text(0));
-    return problem.empty() ? CheckValue(args, 1) : problem;
+    return problem.empty() ? ScriptValue::Problem(args.Word(1)) : problem;
   });
   commands.Add("set pref int KEY INT", [](ScenarioPlayer& player, const CommandArgs& args) {
     player.engine().Prefs().SetInt(args.Text(0), args.Int(1));
