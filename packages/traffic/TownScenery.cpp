@@ -1,0 +1,553 @@
+#include "packages/traffic/TownScenery.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/Mesh.h"
+#include "engine/assets/MeshShapes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace traffic {
+
+namespace {
+
+using engine::GameObject;
+using engine::Mesh;
+using engine::MeshShapes;
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Heading kHeadings[] = {Heading::North, Heading::East, Heading::South, Heading::West};
+constexpr float kMarkingHeight = 0.012f;  // paint lies just above the tarmac
+constexpr float kTreeSpacing = 12.0f;
+constexpr float kPoleHeight = 3.3f;
+constexpr float kFenceHeight = 3.0f;
+constexpr float kRiverSurface = -0.7f;
+constexpr float kRiverBed = -1.6f;
+
+// Texture coordinates from where each face lies in the town, so a texture keeps its size in
+// metres on every box, however big: tarmac, paving and windows line up across neighbours.
+void MapInMetres(Mesh& mesh, Vec3 origin, float tile, bool plainTop, size_t first = 0) {
+  for (size_t v = first; v < mesh.positions.size(); ++v) {
+    const Vec3 at = origin + mesh.positions[v];
+    const Vec3 n = mesh.normals[v];
+    if (std::fabs(n.y) > 0.5f) {
+      mesh.uvs[v] = plainTop ? Vec2{0.02f, 0.02f} : Vec2{at.x / tile, at.z / tile};
+    } else if (std::fabs(n.x) > 0.5f) {
+      mesh.uvs[v] = Vec2{at.z / tile, at.y / tile};
+    } else {
+      mesh.uvs[v] = Vec2{at.x / tile, at.y / tile};
+    }
+  }
+}
+
+// Every piece of the town is drawn as static scenery, merged with its neighbours.
+void Render(GameObject& object, std::shared_ptr<Mesh> mesh, engine::Ref<engine::Material> material,
+            bool castShadows = true) {
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetMesh(engine::Ref<Mesh>(std::move(mesh)));
+  renderer.SetSharedMaterial(std::move(material));
+  renderer.SetCastShadows(castShadows);
+  renderer.SetStatic(true);
+}
+
+// A flat rectangle of paint on the road, `size` across x and z.
+void Paint(Mesh& into, Vec3 centre, Vec2 size) {
+  MeshShapes::Append(into, *MeshShapes::Plane(size), {centre.x, kMarkingHeight, centre.z});
+}
+
+}  // namespace
+
+TownScenery::TownScenery(GameObject& root, const TownLayout& layout, TownLooks looks,
+                         TownFeatures features)
+    : root_(root),
+      layout_(layout),
+      looks_(std::move(looks)),
+      features_(std::move(features)),
+      random_(static_cast<uint64_t>(features_.seed) * 7919u + 17u),
+      trunkShape_(MeshShapes::Cylinder(0.16f, 2.6f, 6)),
+      crownShape_(MeshShapes::Sphere(1.7f, 9, 6)),
+      lensShape_(Keep(MeshShapes::Box({0.24f, 0.24f, 0.04f}))) {}
+
+float TownScenery::FenceDistance() const {
+  return std::max(layout_.HalfExtentX(), layout_.HalfExtentZ()) + layout_.pavementWidth() + kVerge;
+}
+
+float TownScenery::RiverNear() const {
+  const bool alongZ = features_.river == TownEdge::North || features_.river == TownEdge::South;
+  return (alongZ ? layout_.HalfExtentZ() : layout_.HalfExtentX()) + layout_.pavementWidth() + 3.0f;
+}
+
+float TownScenery::RiverFar() const {
+  return RiverNear() + kRiverWidth;
+}
+
+std::vector<std::shared_ptr<Mesh>> TownScenery::Build() {
+  markings_ = std::make_shared<Mesh>();
+  AddGround();
+  if (features_.river != TownEdge::None) AddRiver();
+  AddEdgePavement();
+  for (int j = 0; j < layout_.blocksZ(); ++j) {
+    for (int i = 0; i < layout_.blocksX(); ++i) AddBlock(i, j);
+  }
+  AddMarkings();
+  AddJunctionFurniture();
+  Draw(root_, "Markings", markings_, looks_.marking, false);
+  return std::move(meshes_);
+}
+
+std::shared_ptr<Mesh> TownScenery::Keep(std::shared_ptr<Mesh> mesh) {
+  meshes_.push_back(mesh);
+  return mesh;
+}
+
+GameObject& TownScenery::Group(const std::string& name) {
+  return Piece(root_, name, Vec3::Zero());
+}
+
+GameObject& TownScenery::Slab(GameObject& parent, const std::string& name, Vec3 centre, Vec3 size,
+                              MaterialRef material, float tile, bool solid, bool plainTop) {
+  GameObject& slab = Piece(parent, name, centre);
+  std::shared_ptr<Mesh> mesh = MeshShapes::Box(size);
+  MapInMetres(*mesh, centre, tile, plainTop);
+  Render(slab, Keep(mesh), std::move(material));
+  if (solid) slab.AddComponent<engine::BoxCollider>().SetSize(size);
+  return slab;
+}
+
+GameObject& TownScenery::Wall(GameObject& parent, const std::string& name, Vec3 centre, Vec3 size,
+                              bool trigger) {
+  GameObject& wall = Piece(parent, name, centre);
+  auto& box = wall.AddComponent<engine::BoxCollider>();
+  box.SetSize(size);
+  box.SetIsTrigger(trigger);
+  return wall;
+}
+
+void TownScenery::Draw(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh,
+                       MaterialRef material, bool castShadows) {
+  if (mesh->positions.empty()) return;
+  Render(Piece(parent, name, Vec3::Zero()), Keep(std::move(mesh)), std::move(material),
+         castShadows);
+}
+
+GameObject& TownScenery::Piece(GameObject& parent, const std::string& name, Vec3 localPosition) {
+  GameObject& piece = root_.scene().CreateObject(name, &parent);
+  piece.transform().SetLocalPosition(localPosition);
+  return piece;
+}
+
+// Street furniture for the drivers arriving on `approach`, its front (+Z) along their way so
+// what they should read faces them from its back (-Z); named after the approach.
+GameObject& TownScenery::Facing(GameObject& junction, const std::string& kind, Heading approach,
+                                Vec3 at) {
+  static const char* const kSides[] = {" North", " East", " South", " West"};
+  GameObject& piece = Piece(junction, kind + kSides[static_cast<int>(approach)], at);
+  piece.transform().SetLocalRotation(Quat::LookRotation(HeadingVector(approach)));
+  return piece;
+}
+
+// Tarmac over the whole street grid (the blocks stand on it), and grass all round out to the
+// horizon. The grass is four slabs framing the town, so no two surfaces share a plane.
+void TownScenery::AddGround() {
+  GameObject& ground = Group("Ground");
+  const float hx = layout_.HalfExtentX();
+  const float hz = layout_.HalfExtentZ();
+  Slab(ground, "Road", {0.0f, -0.25f, 0.0f}, {hx * 2.0f, 0.5f, hz * 2.0f}, looks_.road, 6.0f, true);
+
+  // The grass frame starts beyond the pavement round the town; on the river's side it stops
+  // at the near bank and the far bank goes on from the far side.
+  const float inner = layout_.pavementWidth();
+  const float outer = FenceDistance() + 220.0f;
+  auto reach = [&](TownEdge edge) { return features_.river == edge ? RiverNear() : outer; };
+  const float north = reach(TownEdge::North);
+  const float south = reach(TownEdge::South);
+  const float east = reach(TownEdge::East);
+  const float west = reach(TownEdge::West);
+  const float depth = 2.0f;
+  const MaterialRef grass = looks_.grass;
+  const float xIn = hx + inner;
+  const float zIn = hz + inner;
+  // North and south strips span the full width; east and west strips fit between them.
+  Slab(ground, "Grass North", {(east - west) * 0.5f, -depth * 0.5f, (zIn + north) * 0.5f},
+       {east + west, depth, north - zIn}, grass, 8.0f, true);
+  Slab(ground, "Grass South", {(east - west) * 0.5f, -depth * 0.5f, -(zIn + south) * 0.5f},
+       {east + west, depth, south - zIn}, grass, 8.0f, true);
+  Slab(ground, "Grass East", {(xIn + east) * 0.5f, -depth * 0.5f, 0.0f},
+       {east - xIn, depth, zIn * 2.0f}, grass, 8.0f, true);
+  Slab(ground, "Grass West", {-(xIn + west) * 0.5f, -depth * 0.5f, 0.0f},
+       {west - xIn, depth, zIn * 2.0f}, grass, 8.0f, true);
+
+  // The fence round the town keeps a car from driving off the world; the river side has none.
+  const float fence = FenceDistance();
+  WallsRound(ground, "Fence", Vec3::Zero(), fence, fence, 0.0f, kFenceHeight, 0.5f,
+             features_.river);
+  // A row of trees along the fence hides the end of the world.
+  trunks_ = std::make_shared<Mesh>();
+  leaves_ = std::make_shared<Mesh>();
+  for (float along = -fence; along <= fence; along += 9.0f) {
+    const float wobble = random_.Range(-1.5f, 1.5f);
+    const float size = random_.Range(1.0f, 1.5f);
+    const float edge = fence + 3.0f;
+    if (features_.river != TownEdge::North) AddTree({along + wobble, 0.0f, edge}, size);
+    if (features_.river != TownEdge::South) AddTree({along - wobble, 0.0f, -edge}, size);
+    if (features_.river != TownEdge::East) AddTree({edge, 0.0f, along + wobble}, size);
+    if (features_.river != TownEdge::West) AddTree({-edge, 0.0f, along - wobble}, size);
+  }
+  Draw(ground, "Trunks", trunks_, looks_.trunk, true);
+  Draw(ground, "Leaves", leaves_, looks_.leaves, true);
+}
+
+// The river: water in a cut below the bank, a bed to land on, grass beyond, and over the bank
+// and the water a zone tagged "Fail": a car that leaves the road here ends the run.
+void TownScenery::AddRiver() {
+  GameObject& river = Group("River");
+  const float nearBank = RiverNear();
+  const float farBank = RiverFar();
+  const float kerbOut = (features_.river == TownEdge::North || features_.river == TownEdge::South
+                             ? layout_.HalfExtentZ()
+                             : layout_.HalfExtentX()) +
+                        layout_.pavementWidth();
+  const float length = (FenceDistance() + 220.0f) * 2.0f;
+  const float beyond = 220.0f;
+  // Everything below is laid out for a river to the north and turned to its edge.
+  struct Piece {
+    const char* name;
+    float from;
+    float to;
+    float bottom;
+    float top;
+  };
+  const Piece pieces[] = {{"Water", nearBank, farBank, kRiverSurface - 0.02f, kRiverSurface},
+                          {"Bed", nearBank, farBank, kRiverBed - 1.0f, kRiverBed},
+                          {"Far Bank", farBank, farBank + beyond, -2.0f, 0.0f},
+                          {"Bank", kerbOut, farBank, -3.0f, 2.5f}};
+  for (const Piece& piece : pieces) {
+    const float mid = (piece.from + piece.to) * 0.5f;
+    const float depth = piece.to - piece.from;
+    const float y = (piece.bottom + piece.top) * 0.5f;
+    const float tall = piece.top - piece.bottom;
+    Vec3 centre{0.0f, y, mid};
+    Vec3 size{length, tall, depth};
+    switch (features_.river) {
+      case TownEdge::South:
+        centre.z = -mid;
+        break;
+      case TownEdge::East:
+        centre = {mid, y, 0.0f};
+        size = {depth, tall, length};
+        break;
+      case TownEdge::West:
+        centre = {-mid, y, 0.0f};
+        size = {depth, tall, length};
+        break;
+      default:
+        break;
+    }
+    const std::string name = piece.name;
+    if (name == "Water") {
+      Slab(river, name, centre, size, looks_.water, 12.0f, false);
+    } else if (name == "Bed") {
+      Wall(river, name, centre, size);
+    } else if (name == "Far Bank") {
+      Slab(river, name, centre, size, looks_.grass, 8.0f, true);
+    } else {
+      Wall(river, name, centre, size, true).SetTag("Fail");
+    }
+  }
+}
+
+// The pavement on the outer side of the streets round the town, with its kerb.
+void TownScenery::AddEdgePavement() {
+  GameObject& edge = Group("Edge");
+  const float hx = layout_.HalfExtentX();
+  const float hz = layout_.HalfExtentZ();
+  const float pw = layout_.pavementWidth();
+  if (pw <= 0.0f) return;
+  const float y = kKerbHeight * 0.5f;
+  const MaterialRef paving = looks_.pavement;
+  Slab(edge, "Pavement North", {0.0f, y, hz + pw * 0.5f}, {(hx + pw) * 2.0f, kKerbHeight, pw},
+       paving, 2.0f, true);
+  Slab(edge, "Pavement South", {0.0f, y, -hz - pw * 0.5f}, {(hx + pw) * 2.0f, kKerbHeight, pw},
+       paving, 2.0f, true);
+  Slab(edge, "Pavement East", {hx + pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, hz * 2.0f}, paving, 2.0f,
+       true);
+  Slab(edge, "Pavement West", {-hx - pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, hz * 2.0f}, paving,
+       2.0f, true);
+  // Solid kerbs on the road's side, except towards the river: there the bank is open.
+  WallsRound(edge, "Kerb", Vec3::Zero(), hx, hz, -0.2f, kKerbWallHeight, 0.4f, features_.river);
+}
+
+void TownScenery::AddBlock(int i, int j) {
+  GameObject& block = Group("Block " + std::to_string(i) + " " + std::to_string(j));
+  const Vec3 centre = layout_.BlockCentre(i, j);
+  const float size = layout_.blockSize();
+  const float pw = layout_.pavementWidth();
+  const float inner = size - pw * 2.0f;
+  const float y = kKerbHeight * 0.5f;
+  const MaterialRef paving = looks_.pavement;
+  if (pw > 0.0f) {
+    Slab(block, "Pavement North", centre + Vec3{0.0f, y, (size - pw) * 0.5f},
+         {size, kKerbHeight, pw}, paving, 2.0f, true);
+    Slab(block, "Pavement South", centre + Vec3{0.0f, y, -(size - pw) * 0.5f},
+         {size, kKerbHeight, pw}, paving, 2.0f, true);
+    Slab(block, "Pavement East", centre + Vec3{(size - pw) * 0.5f, y, 0.0f},
+         {pw, kKerbHeight, inner}, paving, 2.0f, true);
+    Slab(block, "Pavement West", centre + Vec3{-(size - pw) * 0.5f, y, 0.0f},
+         {pw, kKerbHeight, inner}, paving, 2.0f, true);
+  }
+  Slab(block, "Yard", centre + Vec3{0.0f, y, 0.0f}, {inner, kKerbHeight, inner}, looks_.grass, 8.0f,
+       true);
+  WallsRound(block, "Kerb", centre, size * 0.5f, size * 0.5f, 0.2f, kKerbWallHeight, 0.4f,
+             TownEdge::None);
+
+  trunks_ = std::make_shared<Mesh>();
+  leaves_ = std::make_shared<Mesh>();
+  const bool park = features_.parkBlock == i + j * layout_.blocksX();
+  if (park) {
+    AddPark(block, centre);
+  } else {
+    AddBuildings(block, centre);
+  }
+  AddStreetTrees(centre, size);
+  Draw(block, "Trunks", trunks_, looks_.trunk, true);
+  Draw(block, "Leaves", leaves_, looks_.leaves, true);
+}
+
+void TownScenery::WallsRound(GameObject& parent, const std::string& prefix, Vec3 centre,
+                             float halfX, float halfZ, float inset, float height, float thickness,
+                             TownEdge open) {
+  struct Side {
+    TownEdge edge;
+    const char* name;
+    Vec3 outward;
+  };
+  const Side sides[] = {{TownEdge::North, " North", Vec3::Forward()},
+                        {TownEdge::East, " East", Vec3::Right()},
+                        {TownEdge::South, " South", Vec3::Back()},
+                        {TownEdge::West, " West", Vec3::Left()}};
+  for (const Side& side : sides) {
+    if (side.edge == open) continue;
+    const bool northSouth = side.outward.x == 0.0f;
+    const float reach = (northSouth ? halfZ : halfX) - inset;
+    const Vec3 size =
+        northSouth ? Vec3{halfX * 2.0f, height, thickness} : Vec3{thickness, height, halfZ * 2.0f};
+    Wall(parent, prefix + side.name,
+         centre + side.outward * reach + Vec3{0.0f, height * 0.5f, 0.0f}, size);
+  }
+}
+
+// Lots in a ring round a courtyard: taller houses towards the middle of town, now and then a
+// garden instead of a house.
+void TownScenery::AddBuildings(GameObject& block, Vec3 centre) {
+  const float inner = layout_.blockSize() - layout_.pavementWidth() * 2.0f;
+  const int lots = inner >= 30.0f ? 3 : (inner >= 16.0f ? 2 : 1);
+  const float lot = inner / static_cast<float>(lots);
+  const float townRadius = std::max(layout_.HalfExtentX(), layout_.HalfExtentZ());
+  const float central = 1.0f - engine::Clamp01(Vec3::Distance(centre, Vec3::Zero()) / townRadius);
+  const size_t paints = looks_.buildings.size();
+  int count = 0;
+  for (int b = 0; b < lots; ++b) {
+    for (int a = 0; a < lots; ++a) {
+      const Vec3 lotCentre =
+          centre + Vec3{(static_cast<float>(a) + 0.5f) * lot - inner * 0.5f, 0.0f,
+                        (static_cast<float>(b) + 0.5f) * lot - inner * 0.5f};
+      const bool courtyard = lots == 3 && a == 1 && b == 1;
+      if (courtyard || random_.Value() < 0.12f) {
+        const int trees = courtyard ? 3 : 2;
+        for (int t = 0; t < trees; ++t) {
+          const Vec2 spot = random_.InsideUnitCircle() * (lot * 0.3f);
+          AddTree(lotCentre + Vec3{spot.x, kKerbHeight, spot.y}, random_.Range(0.9f, 1.3f));
+        }
+        continue;
+      }
+      const float insetX = random_.Range(0.8f, 2.2f);
+      const float insetZ = random_.Range(0.8f, 2.2f);
+      const int floors = 2 + random_.Range(0, 2 + static_cast<int>(central * 6.0f));
+      const float height = static_cast<float>(floors) * kStorey;
+      const Vec3 footprint{lot - insetX * 2.0f, height, lot - insetZ * 2.0f};
+      const auto paint = static_cast<size_t>(random_.Range(0, static_cast<int>(paints)));
+      Slab(block, "House " + std::to_string(count++),
+           lotCentre + Vec3{0.0f, kKerbHeight + height * 0.5f, 0.0f}, footprint,
+           looks_.buildings[paint], kStorey, true, true);
+    }
+  }
+}
+
+// A park: a cross of paths, a pond in one quarter, trees and benches on the grass.
+void TownScenery::AddPark(GameObject& block, Vec3 centre) {
+  const float inner = layout_.blockSize() - layout_.pavementWidth() * 2.0f;
+  const float path = 2.5f;
+  const float top = kKerbHeight + 0.02f;
+  Slab(block, "Path NS", centre + Vec3{0.0f, top - 0.01f, 0.0f}, {path, 0.02f, inner},
+       looks_.pavement, 2.0f, false);
+  Slab(block, "Path EW", centre + Vec3{0.0f, top - 0.005f, 0.0f}, {inner, 0.01f, path},
+       looks_.pavement, 2.0f, false);
+  const float quarter = inner * 0.25f;
+  const float pondRadius = std::max(1.0f, quarter - path);
+  Render(Piece(block, "Pond", centre + Vec3{quarter, kKerbHeight + 0.01f, quarter}),
+         Keep(MeshShapes::Cylinder(pondRadius, 0.02f, 28)), looks_.water, false);
+
+  for (int t = 0; t < 22; ++t) {
+    Vec3 spot{random_.Range(-inner * 0.45f, inner * 0.45f), kKerbHeight,
+              random_.Range(-inner * 0.45f, inner * 0.45f)};
+    const bool onPath = std::fabs(spot.x) < path + 1.0f || std::fabs(spot.z) < path + 1.0f;
+    const bool inPond =
+        Vec3::Distance(spot, Vec3{quarter, kKerbHeight, quarter}) < pondRadius + 2.0f;
+    if (onPath || inPond) continue;
+    AddTree(centre + spot, random_.Range(1.0f, 1.6f));
+  }
+  for (int bench = 0; bench < 4; ++bench) {
+    const float side = bench % 2 == 0 ? 1.0f : -1.0f;
+    const Vec3 seat = bench < 2 ? Vec3{side * quarter, 0.0f, path * 0.5f + 0.6f}
+                                : Vec3{path * 0.5f + 0.6f, 0.0f, side * quarter};
+    const Vec3 size = bench < 2 ? Vec3{1.8f, 0.45f, 0.5f} : Vec3{0.5f, 0.45f, 1.8f};
+    Slab(block, "Bench " + std::to_string(bench),
+         centre + seat + Vec3{0.0f, kKerbHeight + 0.225f, 0.0f}, size, looks_.trunk, 1.0f, false);
+  }
+}
+
+// Trees along the pavement, clear of the corners so drivers see round them.
+void TownScenery::AddStreetTrees(Vec3 centre, float size) {
+  const float pw = layout_.pavementWidth();
+  if (pw < 1.5f) return;
+  const float fromKerb = size * 0.5f - pw * 0.5f;
+  const float first = -size * 0.5f + 7.0f;
+  for (float along = first; along <= size * 0.5f - 7.0f + 0.01f; along += kTreeSpacing) {
+    const float scale = random_.Range(0.8f, 1.05f);
+    AddTree(centre + Vec3{along, kKerbHeight, fromKerb}, scale);
+    AddTree(centre + Vec3{along, kKerbHeight, -fromKerb}, scale);
+    AddTree(centre + Vec3{fromKerb, kKerbHeight, along}, scale);
+    AddTree(centre + Vec3{-fromKerb, kKerbHeight, along}, scale);
+  }
+}
+
+void TownScenery::AddTree(Vec3 foot, float scale) {
+  const Vec3 size{scale, scale, scale};
+  MeshShapes::Append(*trunks_, *trunkShape_, foot + Vec3{0.0f, 1.3f * scale, 0.0f},
+                     Quat::Identity(), size);
+  MeshShapes::Append(*leaves_, *crownShape_, foot + Vec3{0.0f, 3.4f * scale, 0.0f},
+                     Quat::Euler(0.0f, random_.Range(0.0f, 90.0f), 0.0f),
+                     Vec3{scale, scale * 0.9f, scale});
+}
+
+// Dashed centre lines down every street, stopping short of the junctions.
+void TownScenery::AddMarkings() {
+  const float half = layout_.roadWidth() * 0.5f;
+  const float dash = 3.0f;
+  const float gap = 3.0f;
+  for (int index = 0; index < layout_.JunctionCount(); ++index) {
+    const JunctionId from = layout_.JunctionAtIndex(index);
+    for (Heading heading : {Heading::North, Heading::East}) {
+      if (!layout_.HasStreet(from, heading)) continue;
+      const Vec3 start = layout_.JunctionCentre(from);
+      const Vec3 forward = HeadingVector(heading);
+      const float end = layout_.Pitch() - half - 1.5f;
+      for (float along = half + 1.5f; along + dash <= end; along += dash + gap) {
+        const Vec3 mid = start + forward * (along + dash * 0.5f);
+        Paint(*markings_, mid, heading == Heading::North ? Vec2{0.15f, dash} : Vec2{dash, 0.15f});
+      }
+    }
+  }
+}
+
+Vec3 TownScenery::NearRightCorner(JunctionId id, Heading approach, float along) const {
+  const float half = layout_.roadWidth() * 0.5f;
+  const float kerbSide = half + layout_.pavementWidth() * 0.5f;
+  return layout_.JunctionCentre(id) - HeadingVector(approach) * along +
+         RightOf(approach) * kerbSide;
+}
+
+void TownScenery::AddJunctionFurniture() {
+  const float half = layout_.roadWidth() * 0.5f;
+  for (int index = 0; index < layout_.JunctionCount(); ++index) {
+    const JunctionId id = layout_.JunctionAtIndex(index);
+    const bool light = Contains(features_.lights, id);
+    const bool stop = Contains(features_.stopSigns, id);
+    const bool zebra = Contains(features_.zebras, id);
+    if (!light && !stop && !zebra) continue;
+    GameObject& junction = Group("Junction " + std::to_string(id.i) + " " + std::to_string(id.j));
+    for (Heading approach : kHeadings) {
+      // Arriving heading `approach` means coming up the street on the opposite side.
+      if (!layout_.HasStreet(id, Opposite(approach))) continue;
+      float stopLine = half + 1.0f;
+      if (zebra) {
+        AddZebra(id, Opposite(approach));
+        stopLine = half + 4.5f;
+      }
+      if (light) AddTrafficLight(junction, id, approach);
+      if (stop) AddStopSign(junction, id, approach);
+      if (light || stop) AddStopLine(id, approach, stopLine);
+    }
+  }
+}
+
+void TownScenery::AddTrafficLight(GameObject& junction, JunctionId id, Heading approach) {
+  const float half = layout_.roadWidth() * 0.5f;
+  GameObject& light =
+      Facing(junction, "Light", approach, NearRightCorner(id, approach, half + 0.6f));
+  auto mesh = std::make_shared<Mesh>();
+  MeshShapes::Append(*mesh, *MeshShapes::Cylinder(0.08f, kPoleHeight, 8),
+                     {0.0f, kKerbHeight + kPoleHeight * 0.5f, 0.0f});
+  MeshShapes::Append(*mesh, *MeshShapes::Box({0.38f, 1.05f, 0.3f}),
+                     {0.0f, kKerbHeight + kPoleHeight + 0.4f, 0.0f});
+  Render(light, Keep(mesh), looks_.pole);
+  // The lenses face the drivers who stop at this light: red on top.
+  const MaterialRef lenses[] = {looks_.lensRed, looks_.lensYellow, looks_.lensGreen};
+  const char* const names[] = {"Red", "Yellow", "Green"};
+  for (int k = 0; k < 3; ++k) {
+    const Vec3 at{0.0f, kKerbHeight + kPoleHeight + 0.72f - 0.32f * static_cast<float>(k), -0.17f};
+    Render(Piece(light, names[k], at), lensShape_, lenses[k], false);
+  }
+}
+
+void TownScenery::AddStopSign(GameObject& junction, JunctionId id, Heading approach) {
+  const float half = layout_.roadWidth() * 0.5f;
+  GameObject& sign = Facing(junction, "Stop", approach, NearRightCorner(id, approach, half + 1.2f));
+  auto post = std::make_shared<Mesh>();
+  MeshShapes::Append(*post, *MeshShapes::Cylinder(0.05f, 2.2f, 6),
+                     {0.0f, kKerbHeight + 1.1f, 0.0f});
+  Render(sign, Keep(post), looks_.pole);
+  // An octagon turned to face the oncoming driver, with a white bar across it.
+  auto plate = std::make_shared<Mesh>();
+  MeshShapes::Append(*plate, *MeshShapes::Cylinder(0.4f, 0.04f, 8),
+                     {0.0f, kKerbHeight + 2.35f, -0.06f},
+                     Quat::AngleAxis(90.0f, Vec3::Right()) * Quat::AngleAxis(22.5f, Vec3::Up()));
+  Render(Piece(sign, "Plate", Vec3::Zero()), Keep(plate), looks_.sign);
+  auto bar = std::make_shared<Mesh>();
+  MeshShapes::Append(*bar, *MeshShapes::Box({0.5f, 0.12f, 0.01f}),
+                     {0.0f, kKerbHeight + 2.35f, -0.09f});
+  Render(Piece(sign, "Bar", Vec3::Zero()), Keep(bar), looks_.marking, false);
+}
+
+// Stripes across the whole street, lengthways to the traffic, on the arm leaving `arm`.
+void TownScenery::AddZebra(JunctionId id, Heading arm) {
+  const float half = layout_.roadWidth() * 0.5f;
+  const Vec3 forward = HeadingVector(arm);
+  const Vec3 right = RightOf(arm);
+  const Vec3 middle = layout_.JunctionCentre(id) + forward * (half + 2.0f);
+  const bool northSouth = arm == Heading::North || arm == Heading::South;
+  for (float across = -half + 0.6f; across <= half - 0.5f; across += 1.0f) {
+    const Vec3 at = middle + right * (across + 0.25f);
+    Paint(*markings_, at, northSouth ? Vec2{0.5f, 3.0f} : Vec2{3.0f, 0.5f});
+  }
+}
+
+// A solid white line across the lane where drivers arriving on `approach` wait.
+void TownScenery::AddStopLine(JunctionId id, Heading approach, float fromCentre) {
+  const float half = layout_.roadWidth() * 0.5f;
+  const Vec3 at = layout_.JunctionCentre(id) - HeadingVector(approach) * fromCentre +
+                  RightOf(approach) * (half * 0.5f);
+  const bool northSouth = approach == Heading::North || approach == Heading::South;
+  const float across = half - 0.3f;
+  Paint(*markings_, at, northSouth ? Vec2{across, 0.45f} : Vec2{0.45f, across});
+}
+
+}  // namespace traffic
