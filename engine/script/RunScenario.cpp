@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/script/Scenario.h"
 #include "engine/script/ScenarioPlayer.h"
@@ -19,8 +20,11 @@ int RunScenario(Engine& engine, const std::filesystem::path& file, std::ostream&
   }
   std::ostringstream text;
   text << in.rdbuf();
+  std::string_view script = text.view();
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
   std::vector<ScenarioProblem> problems;
-  const Scenario scenario = Scenario::Parse(text.str(), commands, problems);
+  const Scenario scenario = Scenario::Parse(script, commands, problems);
   if (!problems.empty()) {
     for (const ScenarioProblem& problem : problems) {
       out << fileName << ":" << problem.line << ": " << problem.text << "\n";

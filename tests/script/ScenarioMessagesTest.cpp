@@ -70,6 +70,13 @@ TEST_F(ScriptFixture, EveryMalformedLineIsReportedAtOnce) {
   EXPECT_NE(output_.find("2 lines to fix"), std::string::npos) << output_;
 }
 
+// Files saved by Windows editors: a byte-order mark and CRLF line ends.
+TEST_F(ScriptFixture, AByteOrderMarkAndCarriageReturnsAreNoWords) {
+  EXPECT_EQ(Play("\xEF\xBB\xBFload Panel\r\nexpect text Canvas/Title \"Hi\"\r\n"),
+            engine::kScenarioPassed)
+      << output_;
+}
+
 TEST_F(ScriptFixture, AMissingFileIsReported) {
   std::ostringstream out;
   EXPECT_EQ(engine::RunScenario(engine_, "/nonexistent/none.scn", out), engine::kScenarioMalformed);
