@@ -19,6 +19,7 @@
 #include "game/core/Selections.h"
 #include "game/menu/MenuComponents.h"
 #include "game/rules/RulesComponents.h"
+#include "game/school/GameManager.h"
 #include "game/school/RunComponents.h"
 #include "game/school/SchoolComponents.h"
 #include "game/settings/SettingsComponents.h"
@@ -60,6 +61,14 @@ void RegisterAllComponents() {
   game::RegisterRulesComponents();
   game::RegisterSettingsComponents();
   game::RegisterMenuComponents();
+}
+
+void OnWindowFocus(bool focused) {
+  if (focused) return;
+  game::GameManager* run = game::GameManager::Instance.TryGet();
+  if (run == nullptr || !run->IsActiveAndEnabled()) return;
+  engine::GameObject* pause = run->PausePanel.TryGet();
+  if (pause != nullptr && !pause->activeSelf()) run->Pause();
 }
 
 void InstallGame(engine::Engine& engine, const Options& options) {

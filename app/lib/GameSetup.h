@@ -22,4 +22,8 @@ void RegisterAllComponents();
 // content is faulty.
 void InstallGame(engine::Engine& engine, const Options& options);
 
+// The window lost (false) or got back (true) the player's attention: a Driving School run in
+// progress goes to its pause panel rather than driving on unseen.
+void OnWindowFocus(bool focused);
+
 }  // namespace app

@@ -12,9 +12,12 @@
 #include <string>
 #include <thread>
 
+#include "app/lib/GameSetup.h"
 #include "engine/assets/Texture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Device.h"
+#include "engine/device/SdlDevice.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/FrameTimeStats.h"
 #include "engine/platform/GlRenderer.h"
@@ -80,6 +83,8 @@ int RunLoop(engine::Engine& engine, const Options& options) {
   } detach{render};
   PublishScreen(window, renderer);
   engine::SdlEventPump events(window);
+  events.SetFocusHandler(&OnWindowFocus);
+  engine::Device::Install(std::make_unique<engine::SdlDevice>());
   // A missing sound card is logged and the game goes on silently.
   engine::AudioSystem::Install(engine, std::make_unique<engine::SdlAudio>());
 
