@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,11 +119,13 @@ class ScriptFixture : public ::testing::Test {
 
   // Plays the text as a scenario file; returns the exit code and fills output_.
   int Play(const std::string& text) {
-    const std::filesystem::path file =
-        std::filesystem::path(::testing::TempDir()) / "scenario_test.scn";
+    // One file per process: CTest runs the cases side by side.
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("scenario_test_" + std::to_string(getpid()) + ".scn");
     std::ofstream(file) << text;
     std::ostringstream out;
     const int code = engine::RunScenario(engine_, file, out);
+    std::filesystem::remove(file);
     output_ = out.str();
     // Messages name the file; the tests read them from the line number on.
     for (size_t at = output_.find(file.string()); at != std::string::npos;
