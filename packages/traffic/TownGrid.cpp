@@ -66,12 +66,13 @@ void TownGrid::SetPavementWidth(float metres) {
   pavementWidth_ = metres;
 }
 
-std::vector<JunctionId> TownGrid::Junctions(const engine::List<int>& indices) const {
+std::vector<JunctionId> TownGrid::Junctions(const engine::List<int>& indices,
+                                            const char* field) const {
   std::vector<JunctionId> junctions;
   for (int index : indices) {
     if (index < 0 || index >= layout_->JunctionCount()) {
-      engine::Log::Error(Describe() + ": " + indices.name() + " names junction " +
-                         std::to_string(index) + ", but the town has junctions 0 to " +
+      engine::Log::Error(Describe() + ": " + field + " names junction " + std::to_string(index) +
+                         ", but the town has junctions 0 to " +
                          std::to_string(layout_->JunctionCount() - 1) + "; it is left out");
       continue;
     }
@@ -133,9 +134,9 @@ void TownGrid::Awake() {
   }
 
   TownFeatures features;
-  features.lights = Junctions(lightJunctions);
-  features.stopSigns = Junctions(stopJunctions);
-  features.zebras = Junctions(zebraJunctions);
+  features.lights = Junctions(lightJunctions, "lightJunctions");
+  features.stopSigns = Junctions(stopJunctions, "stopJunctions");
+  features.zebras = Junctions(zebraJunctions, "zebraJunctions");
   features.river = riverEdge;
   features.seed = seed;
   features.parkBlock = parkBlock;

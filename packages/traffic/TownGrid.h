@@ -97,8 +97,8 @@ class TownGrid : public engine::Behaviour {
 
  private:
   const TownLayout& Built() const;
-  // The junction indices of one list that exist, each reported once if it does not.
-  std::vector<JunctionId> Junctions(const engine::List<int>& indices) const;
+  // The junctions of one list field that exist; each index that does not is reported.
+  std::vector<JunctionId> Junctions(const engine::List<int>& indices, const char* field) const;
   std::shared_ptr<RoadGraph> MakeRoadGraph(const std::vector<JunctionId>& lit,
                                            const std::vector<JunctionId>& zebras) const;
   TownLooks Looks();
