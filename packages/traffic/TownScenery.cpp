@@ -265,48 +265,69 @@ void TownScenery::AddRiver() {
 }
 
 // The pavement on the outer side of the streets round the town, with its kerb.
+// The pavement on the outer side of the streets round the town. Its kerb is solid, a wall a
+// car cannot climb, except towards the river: there the low kerb can be driven over onto the
+// bank.
 void TownScenery::AddEdgePavement() {
   GameObject& edge = Group("Edge");
   const float hx = layout_.HalfExtentX();
   const float hz = layout_.HalfExtentZ();
   const float pw = layout_.pavementWidth();
-  if (pw <= 0.0f) return;
+  PavementRing(edge, Vec3::Zero(), hx + pw, hz + pw, pw);
+  WallsRound(edge, "Kerb", Vec3::Zero(), hx, hz, -pw * 0.5f, kKerbWallHeight, std::max(pw, 0.4f),
+             features_.river);
   const float y = kKerbHeight * 0.5f;
-  const MaterialRef paving = looks_.pavement;
-  Slab(edge, "Pavement North", {0.0f, y, hz + pw * 0.5f}, {(hx + pw) * 2.0f, kKerbHeight, pw},
-       paving, 2.0f, true);
-  Slab(edge, "Pavement South", {0.0f, y, -hz - pw * 0.5f}, {(hx + pw) * 2.0f, kKerbHeight, pw},
-       paving, 2.0f, true);
-  Slab(edge, "Pavement East", {hx + pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, hz * 2.0f}, paving, 2.0f,
-       true);
-  Slab(edge, "Pavement West", {-hx - pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, hz * 2.0f}, paving,
-       2.0f, true);
-  // Solid kerbs on the road's side, except towards the river: there the bank is open.
-  WallsRound(edge, "Kerb", Vec3::Zero(), hx, hz, -0.2f, kKerbWallHeight, 0.4f, features_.river);
+  const float alongX = (hx + pw) * 2.0f;
+  const float alongZ = (hz + pw) * 2.0f;
+  switch (features_.river) {
+    case TownEdge::North:
+      Wall(edge, "Kerb North", {0.0f, y, hz + pw * 0.5f}, {alongX, kKerbHeight, pw});
+      break;
+    case TownEdge::South:
+      Wall(edge, "Kerb South", {0.0f, y, -hz - pw * 0.5f}, {alongX, kKerbHeight, pw});
+      break;
+    case TownEdge::East:
+      Wall(edge, "Kerb East", {hx + pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, alongZ});
+      break;
+    case TownEdge::West:
+      Wall(edge, "Kerb West", {-hx - pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, alongZ});
+      break;
+    case TownEdge::None:
+      break;
+  }
 }
 
+// Four strips of paving just inside a rectangle's edges, `width` wide.
+void TownScenery::PavementRing(GameObject& parent, Vec3 centre, float halfX, float halfZ,
+                               float width) {
+  if (width <= 0.0f) return;
+  const float y = kKerbHeight * 0.5f;
+  const MaterialRef paving = looks_.pavement;
+  const Vec3 alongX{halfX * 2.0f, kKerbHeight, width};
+  const Vec3 alongZ{width, kKerbHeight, (halfZ - width) * 2.0f};
+  Slab(parent, "Pavement North", centre + Vec3{0.0f, y, halfZ - width * 0.5f}, alongX, paving, 2.0f,
+       false);
+  Slab(parent, "Pavement South", centre + Vec3{0.0f, y, -halfZ + width * 0.5f}, alongX, paving,
+       2.0f, false);
+  Slab(parent, "Pavement East", centre + Vec3{halfX - width * 0.5f, y, 0.0f}, alongZ, paving, 2.0f,
+       false);
+  Slab(parent, "Pavement West", centre + Vec3{-halfX + width * 0.5f, y, 0.0f}, alongZ, paving, 2.0f,
+       false);
+}
+
+// A block: pavement round a yard, all one solid plinth for the physics (its kerb is a wall a car
+// cannot climb), then houses or a park, and trees.
 void TownScenery::AddBlock(int i, int j) {
   GameObject& block = Group("Block " + std::to_string(i) + " " + std::to_string(j));
   const Vec3 centre = layout_.BlockCentre(i, j);
   const float size = layout_.blockSize();
   const float pw = layout_.pavementWidth();
   const float inner = size - pw * 2.0f;
-  const float y = kKerbHeight * 0.5f;
-  const MaterialRef paving = looks_.pavement;
-  if (pw > 0.0f) {
-    Slab(block, "Pavement North", centre + Vec3{0.0f, y, (size - pw) * 0.5f},
-         {size, kKerbHeight, pw}, paving, 2.0f, true);
-    Slab(block, "Pavement South", centre + Vec3{0.0f, y, -(size - pw) * 0.5f},
-         {size, kKerbHeight, pw}, paving, 2.0f, true);
-    Slab(block, "Pavement East", centre + Vec3{(size - pw) * 0.5f, y, 0.0f},
-         {pw, kKerbHeight, inner}, paving, 2.0f, true);
-    Slab(block, "Pavement West", centre + Vec3{-(size - pw) * 0.5f, y, 0.0f},
-         {pw, kKerbHeight, inner}, paving, 2.0f, true);
-  }
-  Slab(block, "Yard", centre + Vec3{0.0f, y, 0.0f}, {inner, kKerbHeight, inner}, looks_.grass, 8.0f,
-       true);
-  WallsRound(block, "Kerb", centre, size * 0.5f, size * 0.5f, 0.2f, kKerbWallHeight, 0.4f,
-             TownEdge::None);
+  PavementRing(block, centre, size * 0.5f, size * 0.5f, pw);
+  Slab(block, "Yard", centre + Vec3{0.0f, kKerbHeight * 0.5f, 0.0f}, {inner, kKerbHeight, inner},
+       looks_.grass, 8.0f, false);
+  Wall(block, "Kerb", centre + Vec3{0.0f, kKerbWallHeight * 0.5f, 0.0f},
+       {size, kKerbWallHeight, size});
 
   trunks_ = std::make_shared<Mesh>();
   leaves_ = std::make_shared<Mesh>();

@@ -97,6 +97,8 @@ class TownScenery {
   void AddGround();
   void AddRiver();
   void AddEdgePavement();
+  void PavementRing(engine::GameObject& parent, engine::Vec3 centre, float halfX, float halfZ,
+                    float width);
   void AddBlock(int i, int j);
   void AddBuildings(engine::GameObject& block, engine::Vec3 centre);
   void AddPark(engine::GameObject& block, engine::Vec3 centre);
