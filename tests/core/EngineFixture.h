@@ -27,7 +27,12 @@ class EngineFixture : public ::testing::Test {
     engine_.Scenes().SetBuildList({"Test", "Other"});
     ASSERT_TRUE(engine_.Scenes().LoadNow("Test"));
   }
-  void TearDown() override { Log::SetEcho(true); }
+  // The scene goes before the test's own members do: its components' last callbacks
+  // (OnDisable, OnDestroy, end of edit) may still write into them.
+  void TearDown() override {
+    engine_.Scenes().UnloadAll();
+    Log::SetEcho(true);
+  }
 
   Scene& scene() { return *engine_.ActiveScene(); }
   void Frames(int count) { engine_.RunFrames(count, kFrame); }

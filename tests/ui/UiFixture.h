@@ -31,7 +31,12 @@ class UiFixture : public ::testing::Test {
     canvas_ = &scene().CreateObject("Canvas");
     canvas_->AddComponent<Canvas>();
   }
-  void TearDown() override { Log::SetEcho(true); }
+  // The scene goes before the test's own members do: its components' last callbacks
+  // (OnDisable, OnDestroy, end of edit) may still write into them.
+  void TearDown() override {
+    engine_.Scenes().UnloadAll();
+    Log::SetEcho(true);
+  }
 
   Scene& scene() { return *engine_.ActiveScene(); }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ TEST_F(Tutorial, LevelZeroStartsItWithTheNormalControlsOffAndTheTutorialSetKeepi
 TEST_F(Tutorial, WalksThroughItsButtonsAndSlowsDownAtEachZone) {
   struct Row {
     const char* moment;
-    void (StartTutorial::*press)();
+    // Which of the tutorial's operations the player's press calls (none at the start).
+    std::function<void(StartTutorial&)> press;
     std::set<int> buttons;
     std::set<int> notifications;
     float timeScale;
@@ -50,15 +52,15 @@ TEST_F(Tutorial, WalksThroughItsButtonsAndSlowsDownAtEachZone) {
   };
   const std::vector<Row> sequence = {
       {"level start", nullptr, {0}, {0}, 1.0f, "Clear"},
-      {"StartVehicle", &StartTutorial::StartVehicle, {1}, {1}, 1.0f, "Clear"},
-      {"SeatBelt", &StartTutorial::SeatBelt, {2}, {2}, 1.0f, "Clear"},
-      {"first zone", &StartTutorial::ButtonOn, {2, 3}, {3}, 0.25f, "Black In"},
-      {"second zone", &StartTutorial::ButtonOn, {2, 3, 4}, {4}, 0.25f, "Black In"},
-      {"third zone", &StartTutorial::ButtonOn, {2, 3, 4}, {4}, 0.25f, "Black In"},
+      {"StartVehicle", [](StartTutorial& t) { t.StartVehicle(); }, {1}, {1}, 1.0f, "Clear"},
+      {"SeatBelt", [](StartTutorial& t) { t.SeatBelt(); }, {2}, {2}, 1.0f, "Clear"},
+      {"first zone", [](StartTutorial& t) { t.ButtonOn(); }, {2, 3}, {3}, 0.25f, "Black In"},
+      {"second zone", [](StartTutorial& t) { t.ButtonOn(); }, {2, 3, 4}, {4}, 0.25f, "Black In"},
+      {"third zone", [](StartTutorial& t) { t.ButtonOn(); }, {2, 3, 4}, {4}, 0.25f, "Black In"},
   };
   for (const Row& row : sequence) {
     SCOPED_TRACE(row.moment);
-    if (row.press != nullptr) (tutorial_->*row.press)();
+    if (row.press) row.press(*tutorial_);
     EXPECT_EQ(Shown(tutorial_->Button), row.buttons);
     EXPECT_EQ(Shown(tutorial_->Notification), row.notifications);
     EXPECT_EQ(engine::Time::TimeScale(), row.timeScale);

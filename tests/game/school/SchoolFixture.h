@@ -67,7 +67,10 @@ class SchoolFixture : public ::testing::Test {
     GarageSelections::PlayerNo = 0;
     SettingsSelections::Vibration = false;
   }
+  // The scene goes before the test's own members do: its components' last callbacks
+  // (OnDisable, OnDestroy, end of edit) may still write into them.
   void TearDown() override {
+    engine_.Scenes().UnloadAll();
     engine::Time::SetTimeScale(1.0f);
     engine::Log::SetEcho(true);
   }
