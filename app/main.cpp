@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot/AutoplayRun.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameSetup.h"
 #include "app/lib/ScenarioRun.h"
@@ -69,5 +70,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options->headless) return app::RunWindowed(engine, *options);
+  if (!options->autoplay.empty()) return app::RunAutoplay(engine, *options);
   return RunHeadless(engine, *options);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+struct Options;
+
+// Plays Driving School levels with the autopilot, headless on the virtual clock, the way a
+// player would: the engine-start or tutorial buttons, the seat belt, the drive, and the complete
+// panel's Next button. For each level it prints the verdicts shown, the level reward, rewards,
+// fines and total, the cash before and after and the completion key written.
+//
+// Returns 0 when every level was completed within its time limit; otherwise prints where the
+// car was and what it was waiting for, and returns 1.
+int RunAutoplay(engine::Engine& engine, const Options& options);
+int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ostream& out);
+
+}  // namespace app

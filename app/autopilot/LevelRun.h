@@ -1,0 +1,56 @@
+#pragma once
+
+#include <iosfwd>
+#include <set>
+#include <string>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace app {
+
+// One Driving School level played by the autopilot from the scene's start to its complete
+// panel, watched as a player sees it.
+class LevelRun {
+ public:
+  // Game seconds a level may take from its start to the complete panel.
+  static constexpr double kTimeLimit = 360.0;
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  struct Result {
+    bool completed = false;
+    int total = 0;  // what the complete panel added to the cash
+  };
+
+  LevelRun(engine::Engine& engine, int level, std::ostream& out);
+
+  // Loads the level unless `alreadyLoaded` (the previous level's Next button loaded it).
+  bool Open(bool alreadyLoaded);
+  Result Play();
+  // The complete panel's Next button; true once the next level's scene is running.
+  bool PressNext();
+
+ private:
+  void Frames(int count);
+  void Click(engine::GameObject& object);
+  // Waits until the object shows; false after `seconds` of game time.
+  bool WaitUntilShown(engine::GameObject& object, double seconds);
+  bool StartDriving();
+  bool FollowTutorialStep(int index);
+  // Verdict objects that came into view since the last look, printed with their text.
+  void WatchVerdicts();
+  bool Failed(const std::string& why, const std::string& doing);
+  std::string TextOf(const engine::GameObject& object) const;
+
+  engine::Engine& engine_;
+  int level_;
+  std::ostream& out_;
+  double startedAt_ = 0.0;
+  std::set<const engine::GameObject*> shownVerdicts_;
+};
+
+}  // namespace app
