@@ -47,10 +47,7 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
-  if (options->checkContent) {
-    app::RegisterAllComponents();
-    return engine::CheckContent(app::ContentRoot(), std::cout);
-  }
+  if (options->checkContent) return app::CheckGameContent(std::cout);
 
   const std::filesystem::path dataDir = options->dataDir.empty()
                                             ? engine::SqlitePrefs::DefaultDirectory()

@@ -1,7 +1,9 @@
 #include "app/lib/GameSetup.h"
 
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <ostream>
 #include <system_error>
 
 #include "app/lib/CommandLine.h"
@@ -61,6 +63,18 @@ void RegisterAllComponents() {
   game::RegisterRulesComponents();
   game::RegisterSettingsComponents();
   game::RegisterMenuComponents();
+}
+
+int CheckGameContent(std::ostream& out) {
+  RegisterAllComponents();
+  const fs::path content = ContentRoot();
+  try {
+    engine::LoadSoundRecipes((content / "sounds.json").string());
+  } catch (const std::exception& failure) {
+    out << failure.what() << "\n";
+    return 1;
+  }
+  return engine::CheckContent(content, out);
 }
 
 void OnWindowFocus(bool focused) {

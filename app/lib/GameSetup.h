@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 
 namespace engine {
 class Engine;
@@ -21,6 +22,10 @@ void RegisterAllComponents();
 // generated sounds, the shared assets and the scene files. Throws with a clear message when the
 // content is faulty.
 void InstallGame(engine::Engine& engine, const Options& options);
+
+// Validates every scene, prefab and asset as the game would load them, after the generated
+// sounds (scenes name their clips); prints the first problem or a summary. 0 when all is valid.
+int CheckGameContent(std::ostream& out);
 
 // The window lost (false) or got back (true) the player's attention: a Driving School run in
 // progress goes to its pause panel rather than driving on unseen.

@@ -32,6 +32,8 @@ Vec3 FlatForward(const Quat& rotation) {
 
 void DriveCamera::SetTarget(CarController* car) {
   target = engine::Ref<CarController>(car);
+  // Asked to follow nothing: do not pick the player's car up again.
+  followPlayer = followPlayer && car != nullptr;
   placed_ = false;
 }
 
@@ -55,6 +57,12 @@ void DriveCamera::ChangeCamera() {
 }
 
 void DriveCamera::LateUpdate() {
+  if (target.IsEmpty() && followPlayer) {
+    if (CarController* player = CarController::ActivePlayer(scene())) {
+      target = engine::Ref<CarController>(player);
+      placed_ = false;
+    }
+  }
   const CarController* car = target.TryGet();
   if (car == nullptr) return;
   Follow(*car, !placed_);
@@ -96,6 +104,7 @@ void DriveCamera::Reflect(engine::TypeBuilder<DriveCamera>& builder) {
   engine::Field(builder, "topHeight", &DriveCamera::topHeight);
   engine::Field(builder, "cockpitOffset", &DriveCamera::cockpitOffset);
   engine::Field(builder, "followRate", &DriveCamera::followRate);
+  engine::Field(builder, "followPlayer", &DriveCamera::followPlayer);
   builder.Op("ChangeCamera", &DriveCamera::ChangeCamera);
 }
 

@@ -26,6 +26,9 @@ class DriveCamera : public engine::Behaviour {
   engine::Vec3 cockpitOffset{-0.35f, 1.08f, 0.05f};
   // How quickly the third-person camera catches up, per second.
   float followRate = 6.0f;
+  // With no target set in the scene, follow the player's car once there is one: level scenes
+  // create the car at start-up, so the scene cannot name it.
+  bool followPlayer = true;
 
   // Follow another car, or none (nullptr).
   void SetTarget(CarController* car);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/scene/EventBinding.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace vehicle {
@@ -14,9 +15,14 @@ class HoldButton : public engine::Behaviour,
   // Held and usable: a button hidden or switched off mid-press lets go.
   bool held() const { return pressedBy_ != kNone && IsActiveAndEnabled(); }
 
+  // Set in the scene: what else a press and a release do (the accelerator also sets the car's
+  // drag through the level controller).
+  engine::Event<> onPress;
+  engine::Event<> onRelease;
+
   void OnPointerDown(const engine::PointerEventData& eventData) override;
   void OnPointerUp(const engine::PointerEventData& eventData) override;
-  void OnDisable() override { pressedBy_ = kNone; }
+  void OnDisable() override;
 
   static void Reflect(engine::TypeBuilder<HoldButton>& builder);
 

@@ -85,6 +85,22 @@ TEST_F(ControlsTest, HoldingTheOnScreenPedalDrivesAndLettingGoStopsDriving) {
   EXPECT_EQ(car_->AppliedInput().throttle, 0.0f);
 }
 
+TEST_F(ControlsTest, APedalTellsItsPressAndReleaseOnceEachAndLetsGoWhenHidden) {
+  MobileControls& controls = Controls();
+  HoldButton& gas = *controls.gasButton;
+  std::vector<std::string> heard;
+  gas.onPress.AddListener([&] { heard.push_back("press"); });
+  gas.onRelease.AddListener([&] { heard.push_back("release"); });
+  const Vec2 at = Centre(gas.gameObject());
+  driver_.Press(at);
+  driver_.Press(at, 0);  // a finger joins the mouse on the same pedal
+  driver_.Release(at, 0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"press", "release"}));
+  driver_.Press(at);
+  gas.gameObject().SetActive(false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"press", "release", "press", "release"}));
+}
+
 TEST_F(ControlsTest, EachModeShowsItsOwnPartsAndSteersWithThem) {
   MobileControls& controls = Controls();
   ControlSettings::SetMode(ControlMode::Arrows);

@@ -54,6 +54,17 @@ TEST_F(DriveCameraTest, EachModePutsTheCameraWhereThatViewBelongs) {
   EXPECT_EQ(camera_->mode, CameraMode::ThirdPerson);
 }
 
+TEST_F(DriveCameraTest, WithNoTargetItFindsThePlayersCarUnlessToldToFollowNothing) {
+  DriveCamera& fresh = scene().CreateObject("LevelCamera").AddComponent<DriveCamera>();
+  Seconds(0.2);
+  EXPECT_EQ(fresh.target.TryGet(), car_) << "the level's car is made at start-up";
+  fresh.SetTarget(nullptr);
+  const Vec3 parked = fresh.transform().position();
+  Seconds(0.2);
+  EXPECT_EQ(fresh.target.TryGet(), nullptr);
+  EXPECT_EQ(fresh.transform().position(), parked);
+}
+
 TEST_F(DriveCameraTest, FollowsTheCarWhereItIsDrawnSoItMovesEvenlyEveryFrame) {
   DriverInput cruise;
   cruise.throttle = 0.6f;
