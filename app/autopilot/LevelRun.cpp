@@ -14,9 +14,11 @@
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
+#include "game/school/Player.h"
 #include "game/school/ResultPanels.h"
 #include "game/school/StartTutorial.h"
 #include "game/school/reward.h"
+#include "packages/ads/HouseAdsView.h"
 
 namespace app {
 
@@ -45,6 +47,25 @@ void LevelRun::Frames(int count) {
 void LevelRun::Click(engine::GameObject& object) {
   engine::UiDriver driver(engine_, kFrameSeconds);
   driver.ClickObject(object);
+}
+
+bool LevelRun::ClickUntil(engine::GameObject& object, const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < kClickAttempts && !done(); ++attempt) {
+    Click(object);
+    // What a press starts (an animation, a delayed call) may take a few frames to show.
+    for (int frame = 0; frame < 15 && !done(); ++frame) Frames(1);
+  }
+  return done();
+}
+
+bool LevelRun::DismissAdvert() {
+  engine::Scene* scene = engine_.ActiveScene();
+  const std::string card = std::string(ads::HouseAdsView::kRootName) + "/Interstitial";
+  engine::GameObject* advert = scene ? scene->Find(card) : nullptr;
+  if (!advert || !advert->activeInHierarchy()) return true;
+  engine::GameObject* close = advert->Find("Close");
+  if (!close || !WaitUntilShown(*close, kAdvertWait)) return false;
+  return ClickUntil(*close, [&] { return !advert->activeInHierarchy(); });
 }
 
 bool LevelRun::WaitUntilShown(engine::GameObject& object, double seconds) {
@@ -104,8 +125,7 @@ bool LevelRun::FollowTutorialStep(int index) {
   if (!tutorial || index >= static_cast<int>(tutorial->Button.size())) return false;
   engine::GameObject* button = tutorial->Button[static_cast<size_t>(index)].TryGet();
   if (!button || !WaitUntilShown(*button, 5.0)) return false;
-  Click(*button);
-  return true;
+  return ClickUntil(*button, [&] { return !button->activeInHierarchy(); });
 }
 
 bool LevelRun::StartDriving() {
@@ -119,14 +139,19 @@ bool LevelRun::StartDriving() {
     engine::GameObject& prompt = *manager.EngineStart;
     auto* start = prompt.GetComponentInChildren<engine::Button>();
     if (!start) return Failed("the engine-start prompt has no button", "starting");
-    Click(start->gameObject());
+    if (!ClickUntil(start->gameObject(), [&] { return !prompt.activeInHierarchy(); })) {
+      return Failed("the engine-start prompt stayed after its button was pressed", "starting");
+    }
     engine::GameObject& controls = *manager.Controls;
     if (!WaitUntilShown(controls, 5.0)) {
       return Failed("the driving controls did not show after the engine start", "starting");
     }
     engine::GameObject* belt = controls.Find("Dashboard/Seatbelt");
     if (!belt) return Failed("the controls have no seat-belt button", "starting");
-    Click(*belt);
+    game::Player* car = game::Player::Instance.TryGet();
+    if (!car || !ClickUntil(*belt, [&] { return car->seatbelt; })) {
+      return Failed("the seat-belt button did not fasten the belt", "starting");
+    }
   }
   return true;
 }
@@ -167,6 +192,11 @@ LevelRun::Result LevelRun::Play() {
   Frames(2);
   WatchVerdicts();
   pilot.Release();
+  // The interstitial that came with the panel covers it until it is closed.
+  if (!DismissAdvert()) {
+    Failed("the advert over the complete panel would not close", "at the finish");
+    return result;
+  }
   const auto* panel = complete.GetComponent<game::CompletePanel>();
   const int cashAfter = engine::Prefs::GetInt(game::keys::kCash);
   const std::string key = std::string(game::keys::kLevels) + std::to_string(level_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -20,6 +21,10 @@ class LevelRun {
   // Game seconds a level may take from its start to the complete panel.
   static constexpr double kTimeLimit = 360.0;
   static constexpr double kFrameSeconds = 1.0 / 60.0;
+  // A press that does nothing is tried again, as a player would tap twice.
+  static constexpr int kClickAttempts = 5;
+  // Game seconds an advert may take before its close button shows.
+  static constexpr double kAdvertWait = 10.0;
 
   struct Result {
     bool completed = false;
@@ -37,9 +42,13 @@ class LevelRun {
  private:
   void Frames(int count);
   void Click(engine::GameObject& object);
+  // Presses the object until `done` says its effect shows; false if it never does.
+  bool ClickUntil(engine::GameObject& object, const std::function<bool()>& done);
   // Waits until the object shows; false after `seconds` of game time.
   bool WaitUntilShown(engine::GameObject& object, double seconds);
   bool StartDriving();
+  // Closes the full-screen advert if one is up, with its close button once that shows.
+  bool DismissAdvert();
   bool FollowTutorialStep(int index);
   // Verdict objects that came into view since the last look, printed with their text.
   void WatchVerdicts();
