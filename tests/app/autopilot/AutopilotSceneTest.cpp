@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/autopilot/Autopilot.h"
+#include "app/lib/CommandLine.h"
+#include "app/lib/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/core/Selections.h"
+#include "game/rules/TrafficLight.h"
+#include "packages/traffic/TrafficCar.h"
+#include "packages/vehicle/CarController.h"
+
+namespace app {
+namespace {
+
+using engine::Vec3;
+using State = game::TrafficLight::TrafficLightState;
+
+// Level 0 of the shipped Driving School: no town traffic, so whatever stands in the car's way
+// is what the test puts there. Its route runs north from z -120 through a traffic light whose
+// zone covers z -47 to -35 on the northbound lane (x -27.5).
+class SchoolDrive : public ::testing::Test {
+ protected:
+  static constexpr float kLane = -27.5f;
+
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    InstallGame(engine_, Options{});
+    game::MainMenuSelections::LevelNo = 0;
+    ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+    engine_.RunFrames(2, 1.0 / 60.0);
+    scene_ = engine_.ActiveScene();
+    pilot_ = std::make_unique<Autopilot>(*scene_);
+    ASSERT_TRUE(pilot_->HasCar());
+  }
+
+  vehicle::CarController& Car() { return *vehicle::CarController::ActivePlayer(*scene_); }
+
+  // Drives until `done` holds, calling `each` after every frame; false after `seconds`.
+  bool DriveUntil(
+      const std::function<bool()>& done, double seconds,
+      const std::function<void()>& each = [] {}) {
+    const double until = engine_.clock().time + seconds;
+    while (!done()) {
+      if (engine_.clock().time > until) return false;
+      pilot_->Step(1.0f / 60.0f);
+      engine_.RunFrames(1, 1.0 / 60.0);
+      each();
+    }
+    return true;
+  }
+
+  engine::Engine engine_;
+  engine::Scene* scene_ = nullptr;
+  std::unique_ptr<Autopilot> pilot_;
+};
+
+TEST_F(SchoolDrive, WaitsInsideTheLightsZoneUntilGreenThenGoes) {
+  auto* light = scene_->Find("Levels/Level0/LightJunction2_2")->GetComponent<game::TrafficLight>();
+  ASSERT_NE(light, nullptr);
+  engine::GameObject& followed = *scene_->Find("Canvas/LightVerdicts/WaitedForGreen");
+  engine::GameObject& broken = *scene_->Find("Canvas/LightVerdicts/RanRedLight");
+  bool leftOnRed = false;
+  bool stoodInZone = false;
+  const auto watch = [&] {
+    const float z = Car().transform().position().z;
+    if (z > -35.0f && light->state() != State::Green) leftOnRed = true;
+    if (z > -47.0f && z < -35.0f && std::abs(Car().ForwardSpeed()) < 0.2f) stoodInZone = true;
+    if (broken.activeSelf()) leftOnRed = true;
+  };
+  ASSERT_TRUE(DriveUntil([&] { return followed.activeSelf(); }, 120.0, watch))
+      << pilot_->doing() << " at z " << Car().transform().position().z;
+  EXPECT_TRUE(stoodInZone);
+  EXPECT_FALSE(leftOnRed);
+}
+
+TEST_F(SchoolDrive, KeepsBackFromACarStandingAheadAndDrivesOnWhenItGoes) {
+  engine::GameObject& blocker = scene_->CreateObject("Blocker");
+  blocker.AddComponent<traffic::TrafficCar>();
+  blocker.transform().SetPosition({kLane, 0.6f, -90.0f});
+  float closest = 1e9f;
+  const auto watch = [&] {
+    closest = std::min(closest, blocker.transform().position().z - Car().transform().position().z);
+  };
+  // Let the car set off, then see it come to a stand behind the blocker.
+  ASSERT_TRUE(DriveUntil([&] { return Car().ForwardSpeed() > 3.0f; }, 20.0, watch));
+  ASSERT_TRUE(DriveUntil([&] { return std::abs(Car().ForwardSpeed()) < 0.05f; }, 30.0, watch))
+      << pilot_->doing();
+  EXPECT_GT(closest, 4.5f) << "the car came too close";
+  EXPECT_LT(closest, 12.0f) << "the car stopped far short";
+  EXPECT_NE(pilot_->doing().find("keeping back"), std::string::npos) << pilot_->doing();
+  // It waits as long as the blocker stays.
+  ASSERT_FALSE(DriveUntil([&] { return Car().transform().position().z > -95.0f; }, 5.0, watch));
+  scene_->Destroy(blocker);
+  EXPECT_TRUE(DriveUntil([&] { return Car().transform().position().z > -80.0f; }, 30.0))
+      << pilot_->doing();
+}
+
+TEST_F(SchoolDrive, StopsForNothingWhenTheWayIsClear) {
+  // The first checkpoint lies 22 m ahead on a straight street: the car reaches it briskly.
+  engine::GameObject& first = *scene_->Find("Levels/Level0/Checkpoint1");
+  EXPECT_TRUE(DriveUntil([&] { return first.GetChild(1).activeSelf(); }, 10.0)) << pilot_->doing();
+}
+
+}  // namespace
+}  // namespace app
