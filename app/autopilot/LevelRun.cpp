@@ -14,6 +14,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
+#include "game/school/HealthBar.h"
 #include "game/school/Player.h"
 #include "game/school/ResultPanels.h"
 #include "game/school/StartTutorial.h"
@@ -23,6 +24,9 @@
 namespace app {
 
 namespace {
+
+// Hits a car can take in a run; the health bar starts every level with this many.
+constexpr int kFullHealth = 5;
 
 std::string Where(engine::Vec3 point) {
   char text[64];
@@ -203,7 +207,7 @@ LevelRun::Result LevelRun::Play() {
   result.completed = true;
   result.total = cashAfter - cashBefore;
   out_ << "  completed in " << static_cast<int>(engine_.clock().time - startedAt_)
-       << " s of game time\n";
+       << " s of game time, " << kFullHealth - game::HealthBar::health << " hit(s) from traffic\n";
   if (panel) {
     out_ << "  level reward " << TextIn(panel->LevelReward) << ", rewards "
          << TextIn(panel->CashEarned) << ", fines " << TextIn(panel->Fine) << ", total "

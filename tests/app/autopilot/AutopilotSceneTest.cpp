@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "game/core/Selections.h"
 #include "game/rules/TrafficLight.h"
 #include "packages/traffic/TrafficCar.h"
@@ -105,6 +106,19 @@ TEST_F(SchoolDrive, StopsForNothingWhenTheWayIsClear) {
   // The first checkpoint lies 22 m ahead on a straight street: the car reaches it briskly.
   engine::GameObject& first = *scene_->Find("Levels/Level0/Checkpoint1");
   EXPECT_TRUE(DriveUntil([&] { return first.GetChild(1).activeSelf(); }, 10.0)) << pilot_->doing();
+}
+
+// The lesson's two zones lie on the road the car drives: each one brings its instruction and
+// the quarter-speed pause.
+TEST_F(SchoolDrive, PassesBothTutorialZonesOnTheWay) {
+  engine::GameObject& firstZoneNote = *scene_->Find("Canvas/Tutorial/Notes/Note3");
+  engine::GameObject& secondZoneNote = *scene_->Find("Canvas/Tutorial/Notes/Note4");
+  float slowest = 1.0f;
+  const auto watch = [&] { slowest = std::min(slowest, engine::Time::TimeScale()); };
+  ASSERT_TRUE(DriveUntil([&] { return firstZoneNote.activeSelf(); }, 60.0, watch))
+      << pilot_->doing();
+  EXPECT_FLOAT_EQ(slowest, 0.25f);
+  EXPECT_TRUE(DriveUntil([&] { return secondZoneNote.activeSelf(); }, 90.0)) << pilot_->doing();
 }
 
 }  // namespace
