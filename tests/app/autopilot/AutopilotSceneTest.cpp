@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/Selections.h"
 #include "game/rules/TrafficLight.h"
 #include "packages/traffic/TrafficCar.h"
@@ -106,6 +107,20 @@ TEST_F(SchoolDrive, StopsForNothingWhenTheWayIsClear) {
   // The first checkpoint lies 22 m ahead on a straight street: the car reaches it briskly.
   engine::GameObject& first = *scene_->Find("Levels/Level0/Checkpoint1");
   EXPECT_TRUE(DriveUntil([&] { return first.GetChild(1).activeSelf(); }, 10.0)) << pilot_->doing();
+}
+
+// Something the driver cannot see as traffic (here a wall across the lane) stops the car; once
+// it has stood stuck for a while it backs off before trying again.
+TEST_F(SchoolDrive, BacksOffWhenStuckAgainstSomethingItCannotDriveThrough) {
+  engine::GameObject& wall = scene_->CreateObject("Wall");
+  wall.transform().SetPosition({kLane, 1.0f, -100.0f});
+  wall.AddComponent<engine::BoxCollider>().SetSize({6.0f, 2.0f, 1.0f});
+  bool backedOff = false;
+  const auto watch = [&] {
+    if (pilot_->doing() == "backing out" && Car().ForwardSpeed() < -0.3f) backedOff = true;
+  };
+  EXPECT_TRUE(DriveUntil([&] { return backedOff; }, 30.0, watch)) << pilot_->doing();
+  EXPECT_LT(Car().transform().position().z, -100.0f) << "the car went through the wall";
 }
 
 // The lesson's two zones lie on the road the car drives: each one brings its instruction and
