@@ -66,7 +66,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());
     return 1;
   }
+  if (!options->autoplay.empty()) {
+    auto drive = [&] { return app::RunAutoplay(engine, *options); };
+    return options->headless ? drive() : app::RunWindowed(engine, *options, drive);
+  }
   if (!options->headless) return app::RunWindowed(engine, *options);
-  if (!options->autoplay.empty()) return app::RunAutoplay(engine, *options);
   return RunHeadless(engine, *options);
 }

@@ -50,6 +50,8 @@ const std::map<std::string, Flag>& Flags() {
       {"--script",
        {"a scenario file",
         [](Options& o, const std::string& v) { return !(o.script = v).empty(); }}},
+      {"--shots",
+       {"a folder", [](Options& o, const std::string& v) { return !(o.shots = v).empty(); }}},
       {"--autoplay",
        {"a level number or \"all\"",
         [](Options& o, const std::string& v) {
@@ -99,6 +101,7 @@ std::string UsageText() {
          "  --fps               print frame-time statistics at exit\n"
          "  --data-dir DIR      keep saved progress in DIR\n"
          "  --autoplay L|all    let the built-in driver play level L or every level\n"
+         "  --shots DIR         with --autoplay in a window: a PNG every 2 s of game time\n"
          "  --script FILE       play a scenario file headless\n"
          "  --check-content     validate every scene and prefab, then exit\n"
          "  --no-ads            run without the ads component\n"

@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;  // PNG of the last frame
   std::string script;      // a scenario to play headless
   std::string autoplay;    // a level number or "all"
+  std::string shots;       // with --autoplay in a window: a PNG every two seconds into this folder
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error` with a message that names it.

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,7 +70,48 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
       static_cast<double>(renderer.GpuBytes()) / (1024.0 * 1024.0));
 }
 
-int RunLoop(engine::Engine& engine, const Options& options) {
+bool WriteScreenshot(engine::GlRenderer& renderer, const std::string& file) {
+  try {
+    engine::PngFile::Write(*renderer.CaptureLastFrame(), file);
+    std::printf("drivetown: wrote %s\n", file.c_str());
+    return true;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "drivetown: %s\n", error.what());
+    return false;
+  }
+}
+
+// Shows each frame that someone else runs (the autopilot), and keeps a picture every two
+// seconds of game time when asked.
+class WindowPresenter : public engine::EngineSystem {
+ public:
+  WindowPresenter(engine::SdlWindow& window, engine::SdlEventPump& events,
+                  engine::GlRenderer& renderer, std::string shots)
+      : window_(window), events_(events), renderer_(renderer), shots_(std::move(shots)) {}
+
+  void Draw(engine::Scene& /*scene*/) override {
+    const engine::SdlEventPump::Result result = events_.Poll();
+    if (result.resized) PublishScreen(window_, renderer_);
+    window_.Swap();
+    const double now = engine::Engine::Current().clock().time;
+    if (shots_.empty() || now < nextShot_) return;
+    nextShot_ = now + kShotSeconds;
+    char name[32];
+    std::snprintf(name, sizeof name, "/shot-%04d.png", shotCount_++);
+    engine::PngFile::Write(*renderer_.CaptureLastFrame(), shots_ + name);
+  }
+
+ private:
+  static constexpr double kShotSeconds = 2.0;
+  engine::SdlWindow& window_;
+  engine::SdlEventPump& events_;
+  engine::GlRenderer& renderer_;
+  std::string shots_;
+  double nextShot_ = 0.0;
+  int shotCount_ = 0;
+};
+
+int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
   engine::SdlWindow window(windowOptions);
@@ -87,6 +130,16 @@ int RunLoop(engine::Engine& engine, const Options& options) {
   engine::Device::Install(std::make_unique<engine::SdlDevice>());
   // A missing sound card is logged and the game goes on silently.
   engine::AudioSystem::Install(engine, std::make_unique<engine::SdlAudio>());
+
+  if (drive) {
+    if (!options.shots.empty()) std::filesystem::create_directories(options.shots);
+    WindowPresenter& presenter = engine.AddSystem(
+        std::make_unique<WindowPresenter>(window, events, renderer, options.shots));
+    int status = drive();
+    engine.RemoveSystem(presenter);
+    if (!options.screenshot.empty() && !WriteScreenshot(renderer, options.screenshot)) status = 1;
+    return status;
+  }
 
   engine::FrameTimeStats frameTimes;
   int drawn = 0;
@@ -107,15 +160,7 @@ int RunLoop(engine::Engine& engine, const Options& options) {
   }
 
   int status = 0;
-  if (!options.screenshot.empty()) {
-    try {
-      engine::PngFile::Write(*renderer.CaptureLastFrame(), options.screenshot);
-      std::printf("drivetown: wrote %s\n", options.screenshot.c_str());
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "drivetown: %s\n", error.what());
-      status = 1;
-    }
-  }
+  if (!options.screenshot.empty() && !WriteScreenshot(renderer, options.screenshot)) status = 1;
   if (options.fps) PrintStatistics(frameTimes, render, renderer);
   return status;
 }
@@ -123,8 +168,12 @@ int RunLoop(engine::Engine& engine, const Options& options) {
 }  // namespace
 
 int RunWindowed(engine::Engine& engine, const Options& options) {
+  return RunWindowed(engine, options, {});
+}
+
+int RunWindowed(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
   try {
-    return RunLoop(engine, options);
+    return RunLoop(engine, options, drive);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "drivetown: %s\n", error.what());
     return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/lib/CommandLine.h"
 
 namespace engine {
@@ -15,5 +17,9 @@ namespace app {
 // `--fps` statistics. Without a display, SDL_VIDEODRIVER=offscreen draws the same pictures.
 // Returns the process exit code; failures are printed with what went wrong.
 int RunWindowed(engine::Engine& engine, const Options& options);
+// The same window, driven by `drive` instead of the real clock: `drive` runs the engine's frames
+// itself (the autopilot on the virtual clock) and every frame it runs is drawn and shown.
+// Returns what `drive` returns.
+int RunWindowed(engine::Engine& engine, const Options& options, const std::function<int()>& drive);
 
 }  // namespace app

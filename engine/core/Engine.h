@@ -37,6 +37,10 @@ class Engine {
     systems_.push_back(std::move(system));
     return result;
   }
+  // Takes a system out of the frame (one whose resources are about to go, such as a window).
+  void RemoveSystem(const EngineSystem& system) {
+    std::erase_if(systems_, [&](const auto& owned) { return owned.get() == &system; });
+  }
   template <class S>
   S* FindSystem() const {
     for (const auto& system : systems_) {
