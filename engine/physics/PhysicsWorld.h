@@ -8,7 +8,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/RaycastHit.h"
 

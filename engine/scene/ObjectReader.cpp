@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {

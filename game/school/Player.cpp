@@ -5,7 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/scene/Fields.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"

@@ -1,6 +1,6 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace engine::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace engine::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "PhysicsFixture.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace engine::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/scene/AssetLibrary.h"
 #include "tests/scene/SceneFixture.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/physics/Layers.h"
+#include "engine/core/Layers.h"
 
 namespace engine {
 namespace {

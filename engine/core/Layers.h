@@ -6,9 +6,10 @@
 
 namespace engine {
 
-// The physics layers by name. One fixed table: scene files, the traffic and the game's checks
-// all name layers ("Traffic", "Obstacle", "Car", "Fire"), and a GameObject stores the index.
-// Every layer collides with every other; queries choose layers with a bit mask.
+// The layers of scene objects by name. One fixed table: scene files, physics, the traffic and
+// the game's checks all name layers ("Traffic", "Obstacle", "Car", "Fire"), and a GameObject
+// stores the index. Every layer collides with every other; physics queries choose layers with a
+// bit mask.
 class Layers {
  public:
   static constexpr int kCount = 32;
