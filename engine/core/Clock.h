@@ -9,6 +9,9 @@ struct Clock {
   static constexpr double kFixedDeltaTime = 0.02;
   // A long frame (a hitch, a debugger stop) advances the game by at most this much.
   static constexpr double kMaximumDeltaTime = 0.333;
+  // Frame lengths such as 0.1 s do not add up exactly in binary; a wait or delayed call that is
+  // due "now" must not slip a frame because of it.
+  static constexpr double kTimeEpsilon = 1e-7;
 
   uint64_t frame = 0;
   double timeScale = 1.0;

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-// See the routine scheduler: frame lengths do not add up exactly in binary.
-constexpr double kTimeEpsilon = 1e-7;
-}  // namespace
-
 bool DelayedCalls::Schedule(Component& owner, const std::string& operation, double delay,
                             double interval) {
   const Operation* op = owner.Type().FindOperation(operation);
@@ -51,7 +46,7 @@ void DelayedCalls::RunDue() {
     Call* next = nullptr;
     for (Call& call : calls_) {
       if (call.cancelled || call.scheduledFrame >= clock_.frame ||
-          call.due > clock_.time + kTimeEpsilon)
+          call.due > clock_.time + Clock::kTimeEpsilon)
         continue;
       if (next == nullptr || call.due < next->due ||
           (call.due == next->due && call.order < next->order)) {

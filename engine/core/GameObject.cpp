@@ -41,10 +41,6 @@ void GameObject::Activate(Component& component) {
   if (activeInHierarchy_ && component.enabled_) EnableComponent(component);
 }
 
-void GameObject::Deactivate(Component& component) {
-  DisableComponent(component);
-}
-
 void GameObject::EnableComponent(Component& component) {
   if (component.live_ || component.destroyQueued_ || pendingDestroy_) return;
   component.live_ = true;
@@ -85,7 +81,7 @@ void GameObject::UpdateActiveInHierarchy() {
     if (now) {
       Activate(*component);
     } else {
-      Deactivate(*component);
+      DisableComponent(*component);
     }
   }
   std::vector<std::shared_ptr<GameObject>> children = children_;
@@ -168,10 +164,6 @@ size_t GameObject::SiblingIndex() const {
 
 std::string GameObject::Path() const {
   return parent_ ? parent_->Path() + "/" + Name() : Name();
-}
-
-bool GameObject::InLiveScene() const {
-  return attached_;
 }
 
 void GameObject::MarkPendingDestroy() {

@@ -82,10 +82,8 @@ class GameObject final : public Object {
 
   void UpdateActiveInHierarchy();
   void Activate(Component& component);
-  void Deactivate(Component& component);
   void EnableComponent(Component& component);
   void DisableComponent(Component& component);
-  bool InLiveScene() const;
   void SetAttached(bool attached);
   void MarkPendingDestroy();
   void TearDown();

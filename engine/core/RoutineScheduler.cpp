@@ -74,18 +74,14 @@ void RoutineScheduler::Schedule(Entry& entry) {
 
 namespace {
 
-// Frame lengths such as 0.1 s do not add up exactly in binary; a wait that is due "now" must not
-// slip a frame because of it.
-constexpr double kTimeEpsilon = 1e-7;
-
 bool IsDue(WaitKind wait, double until, uint64_t suspendedFrame, const Clock& clock) {
   // Nothing resumes in the frame it suspended in: even a zero wait lasts until the next frame.
   if (clock.frame <= suspendedFrame) return false;
   switch (wait) {
     case WaitKind::ScaledSeconds:
-      return clock.time + kTimeEpsilon >= until;
+      return clock.time + Clock::kTimeEpsilon >= until;
     case WaitKind::RealSeconds:
-      return clock.realTime + kTimeEpsilon >= until;
+      return clock.realTime + Clock::kTimeEpsilon >= until;
     case WaitKind::NextFrame:
     case WaitKind::None:
       return true;

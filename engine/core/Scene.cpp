@@ -43,11 +43,14 @@ void Scene::FinishBuilding() {
   building_ = false;
   std::vector<std::shared_ptr<GameObject>> waiting;
   waiting.swap(waitingRoots_);
+  // Every root is in place before the first wakes, so an Awake can find the others.
   for (const auto& root : waiting) roots_.push_back(root);
-  for (const auto& root : waiting) {
-    root->SetAttached(true);
-    root->UpdateActiveInHierarchy();
-  }
+  for (const auto& root : waiting) Wake(*root);
+}
+
+void Scene::Wake(GameObject& root) {
+  root.SetAttached(true);
+  root.UpdateActiveInHierarchy();
 }
 
 void Scene::AttachRoot(const std::shared_ptr<GameObject>& root) {
@@ -56,8 +59,7 @@ void Scene::AttachRoot(const std::shared_ptr<GameObject>& root) {
     return;
   }
   AddRoot(root);
-  root->SetAttached(true);
-  root->UpdateActiveInHierarchy();
+  Wake(*root);
 }
 
 void Scene::AddRoot(std::shared_ptr<GameObject> object) {

@@ -109,6 +109,8 @@ class Scene {
   void LeavePhases(Component& component);
   void RemoveRoot(GameObject& object);
   void AddRoot(std::shared_ptr<GameObject> object);
+  // Joins a root's tree to the live scene: Awake and OnEnable run for what becomes active.
+  void Wake(GameObject& root);
   void TearDownAll();
 
   std::string name_;
