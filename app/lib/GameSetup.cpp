@@ -1,10 +1,8 @@
 #include "app/lib/GameSetup.h"
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <ostream>
-#include <system_error>
 
 #include "app/lib/CommandLine.h"
 #include "engine/anim/AnimComponents.h"
@@ -16,6 +14,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderDemoScene.h"
+#include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
 #include "game/core/Selections.h"
@@ -36,18 +35,6 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-fs::path ContentRoot() {
-  if (const char* fromEnvironment = std::getenv("DRIVETOWN_CONTENT")) return fromEnvironment;
-  // build/<preset>/app/drivetown sits three folders below the source tree.
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  for (fs::path dir = program.parent_path(); !error && !dir.empty() && dir != dir.root_path();
-       dir = dir.parent_path()) {
-    if (fs::exists(dir / "content" / "build.json")) return dir / "content";
-  }
-  return fs::current_path() / "content";
-}
-
 void RegisterAllComponents() {
   engine::RegisterPhysicsComponents();
   engine::RegisterUiComponents();
@@ -67,8 +54,9 @@ void RegisterAllComponents() {
 
 int CheckGameContent(std::ostream& out) {
   RegisterAllComponents();
-  const fs::path content = ContentRoot();
+  fs::path content;
   try {
+    content = engine::ContentFolder::Locate();
     engine::LoadSoundRecipes((content / "sounds.json").string());
   } catch (const std::exception& failure) {
     out << failure.what() << "\n";
@@ -91,7 +79,7 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
   engine::AudioSystem::Install(engine);
   engine::InstallUi(engine);
-  const fs::path content = ContentRoot();
+  const fs::path content = engine::ContentFolder::Locate();
   engine::LoadSoundRecipes((content / "sounds.json").string());
   engine::InstallSceneFiles(engine, content);
   engine::RegisterRenderDemoScenes(engine.Scenes());

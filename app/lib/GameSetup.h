@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <iosfwd>
 
 namespace engine {
@@ -10,10 +9,6 @@ class Engine;
 namespace app {
 
 struct Options;
-
-// Where the game's content lives: $DRIVETOWN_CONTENT, else the content folder of the source tree
-// the program was built from (found from the program's own path).
-std::filesystem::path ContentRoot();
 
 // Makes every component type of the engine, the packages and the game known to scene files.
 void RegisterAllComponents();

@@ -1,5 +1,6 @@
 #include "game/core/Cash.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -12,13 +13,15 @@ int Cash::Get() {
   return engine::Prefs::GetInt(keys::kCash);
 }
 
+int Cash::Saturate(int64_t coins) {
+  return static_cast<int>(
+      std::clamp<int64_t>(coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int Cash::Add(int delta) {
-  const int64_t sum = static_cast<int64_t>(Get()) + delta;
-  const int64_t low = std::numeric_limits<int>::min();
-  const int64_t high = std::numeric_limits<int>::max();
-  const int saturated = static_cast<int>(sum < low ? low : (sum > high ? high : sum));
-  engine::Prefs::SetInt(keys::kCash, saturated);
-  return saturated;
+  const int sum = Saturate(static_cast<int64_t>(Get()) + delta);
+  engine::Prefs::SetInt(keys::kCash, sum);
+  return sum;
 }
 
 }  // namespace game

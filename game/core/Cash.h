@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace game {
 
 // The player's coins change only by whole-number additions: a completed run's total and the
@@ -12,6 +14,8 @@ class Cash {
   static int Add(int delta);
   // The one purchase rule: a price is payable when the cash is at least the price.
   static bool CanAfford(int price) { return Get() >= price; }
+  // A wide sum of coins held to the 32-bit range, so totals never wrap round to the other sign.
+  static int Saturate(int64_t coins);
 };
 
 }  // namespace game

@@ -46,11 +46,10 @@ void CompletePanel::Start() {
   LevelReward->SetText(std::to_string(levelReward));
   CashEarned->SetText(std::to_string(earned));
   Fine->SetText(std::to_string(fines));
-  // Summed wide so extreme scene values cannot wrap; the cash itself saturates.
-  const int64_t total = static_cast<int64_t>(earned) + levelReward + fines;
-  const int clamped = static_cast<int>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
-  TotalReward->SetText(std::to_string(clamped));
-  Cash::Add(clamped);
+  // Summed wide so extreme scene values cannot wrap.
+  const int total = Cash::Saturate(static_cast<int64_t>(earned) + levelReward + fines);
+  TotalReward->SetText(std::to_string(total));
+  Cash::Add(total);
   WithAds([](ads::AdsManager& ads) {
     ads.ShowBannerTopLeft();
     ads.ShowRectangleBannerBottomLeft();

@@ -17,6 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/RecordingDevice.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -34,9 +35,7 @@ namespace game::testing {
 
 // The game's shipped content, as CTest hands it to every test.
 inline std::filesystem::path ContentRoot() {
-  const char* root = std::getenv("DRIVETOWN_CONTENT");
-  if (root == nullptr) throw std::runtime_error("DRIVETOWN_CONTENT names no content folder");
-  return root;
+  return engine::ContentFolder::Locate();
 }
 
 inline void RegisterMenuSceneComponents() {
