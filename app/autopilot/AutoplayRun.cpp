@@ -70,13 +70,15 @@ int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ost
     loaded = nextFollows && run.PressNext();
   }
   const int cashAtEnd = engine::Prefs::GetInt(game::keys::kCash);
-  out << "Autoplay: " << levels.size() << " level(s) completed; cash " << cashAtStart << " -> "
-      << cashAtEnd << " (the levels' totals add up to " << totals << ")\n";
+  // The success line comes last, after every check, so nothing reading the output can take a
+  // run whose cash went astray for a good one.
   if (cashAtEnd - cashAtStart != totals) {
-    out << "Autoplay: the cash grew by " << cashAtEnd - cashAtStart
-        << ", not by the sum of the totals shown\n";
+    out << "Autoplay: the cash grew by " << cashAtEnd - cashAtStart << " (" << cashAtStart << " -> "
+        << cashAtEnd << "), not by the sum of the totals shown (" << totals << ")\n";
     return 1;
   }
+  out << "Autoplay: " << levels.size() << " level(s) completed; cash " << cashAtStart << " -> "
+      << cashAtEnd << " (the levels' totals add up to " << totals << ")\n";
   return 0;
 }
 
