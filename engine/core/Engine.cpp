@@ -55,7 +55,7 @@ void Engine::RunFixedSteps(Scene& scene) {
   const double frameDelta = clock_.deltaTime;
   clock_.inFixedStep = true;
   // A tiny epsilon keeps 0.02 + 0.02 + ... from losing a step to rounding.
-  while (clock_.fixedAccumulator + 1e-9 >= Clock::kFixedDeltaTime &&
+  while (clock_.fixedAccumulator + Clock::kTimeEpsilon >= Clock::kFixedDeltaTime &&
          scenes_->ActiveScene() == &scene && !scenes_->HasPendingLoad()) {
     clock_.fixedAccumulator -= Clock::kFixedDeltaTime;
     clock_.fixedTime += Clock::kFixedDeltaTime;
@@ -99,7 +99,7 @@ void Engine::RunFrames(int frames, double frameSeconds) {
 }
 
 void Engine::RunFor(double seconds, double frameSeconds) {
-  const double end = clock_.realTime + seconds - 1e-9;
+  const double end = clock_.realTime + seconds - Clock::kTimeEpsilon;
   while (clock_.realTime < end) Frame(frameSeconds);
 }
 
