@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(app::VersionText().c_str(), stdout);
+    return 0;
+  }
   if (options->checkContent) return app::CheckGameContent(std::cout);
 
   const std::filesystem::path dataDir = options->dataDir.empty()

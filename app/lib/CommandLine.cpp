@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "drivetown/BuildInfo.h"
+
 namespace app {
 
 namespace {
@@ -27,6 +29,7 @@ const std::map<std::string, Flag>& Flags() {
   static const std::map<std::string, Flag> flags = {
       {"--help", {nullptr, [](Options& o, const std::string&) { return o.help = true; }}},
       {"-h", {nullptr, [](Options& o, const std::string&) { return o.help = true; }}},
+      {"--version", {nullptr, [](Options& o, const std::string&) { return o.version = true; }}},
       {"--headless", {nullptr, [](Options& o, const std::string&) { return o.headless = true; }}},
       {"--fps", {nullptr, [](Options& o, const std::string&) { return o.fps = true; }}},
       {"--no-ads", {nullptr, [](Options& o, const std::string&) { return o.noAds = true; }}},
@@ -105,7 +108,12 @@ std::string UsageText() {
          "  --script FILE       play a scenario file headless\n"
          "  --check-content     validate every scene and prefab, then exit\n"
          "  --no-ads            run without the ads component\n"
+         "  --version           print the version and build, then exit\n"
          "  --help              show this text\n";
+}
+
+std::string VersionText() {
+  return std::string("drivetown ") + game::kVersion + " (build " + game::kBuildId + ")\n";
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   bool fps = false;           // print frame-time statistics at exit
   bool checkContent = false;  // validate every scene and prefab, then exit
   bool noAds = false;         // run without an ads component
@@ -27,5 +28,7 @@ struct Options {
 // Parses argv; on a bad argument returns nothing and fills `error` with a message that names it.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// "drivetown 0.1 (build ...)": the release and which sources it was built from.
+std::string VersionText();
 
 }  // namespace app
