@@ -4,9 +4,10 @@
 #include <iterator>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/PrefabInstance.h"
 
 namespace engine {
 
@@ -55,14 +56,22 @@ std::string ObjectReader::ReadName(const json& data, const std::string& at) {
 }
 
 std::shared_ptr<GameObject> ObjectReader::ReadRoot(const json& data, const std::string& at) {
+  if (IsPrefabInstance(data)) {
+    const std::string path = InstanceName(data, at, context_);
+    return ReadRootObject(ExpandPrefabInstance(data, at, path, context_), at);
+  }
+  return ReadRootObject(data, at);
+}
+
+std::shared_ptr<GameObject> ObjectReader::ReadRootObject(const json& data, const std::string& at) {
   std::shared_ptr<GameObject> root = scene_.CreateDetached(ReadName(data, at));
   context_.AddRoot(*root);
-  ReadObject(*root, data, at, 0);
+  ReadObject(*root, data, at, 0, root->Name());
   return root;
 }
 
 void ObjectReader::ReadObject(GameObject& object, const json& data, const std::string& at,
-                              int depth) {
+                              int depth, const std::string& path) {
   if (depth > kMaxDepth) {
     context_.Fail(at, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
   }
@@ -113,10 +122,22 @@ void ObjectReader::ReadObject(GameObject& object, const json& data, const std::s
     }
     for (size_t i = 0; i < children->size(); ++i) {
       const std::string childAt = JsonPath(here, i);
-      GameObject& child = scene_.CreateObject(ReadName((*children)[i], childAt), &object);
-      ReadObject(child, (*children)[i], childAt, depth + 1);
+      const json& childData = (*children)[i];
+      if (IsPrefabInstance(childData)) {
+        const std::string childPath = path + "/" + InstanceName(childData, childAt, context_);
+        ReadChild(object, ExpandPrefabInstance(childData, childAt, childPath, context_), childAt,
+                  depth, path);
+      } else {
+        ReadChild(object, childData, childAt, depth, path);
+      }
     }
   }
+}
+
+void ObjectReader::ReadChild(GameObject& parent, const json& data, const std::string& at,
+                             int parentDepth, const std::string& parentPath) {
+  GameObject& child = scene_.CreateObject(ReadName(data, at), &parent);
+  ReadObject(child, data, at, parentDepth + 1, parentPath + "/" + child.Name());
 }
 
 void ObjectReader::ReadLayer(GameObject& object, const json& value, const std::string& at) {

@@ -17,8 +17,10 @@ class Scene;
 //    "components": [{"type": "Button", "enabled": true, "interactable": true}],
 //    "children": [...]}
 //
-// Only "name" is required. Everything is built detached, so nothing wakes up while the file is
-// read; references wait in the context until every object of the file exists.
+// Only "name" is required. Wherever an object may stand, a prefab instance may stand instead
+// (see PrefabInstance.h): it is expanded into ordinary object data first. Everything is built
+// detached, so nothing wakes up while the file is read; references wait in the context until every
+// object of the file exists.
 class ObjectReader {
  public:
   ObjectReader(Scene& scene, LoadContext& context) : scene_(scene), context_(context) {}
@@ -34,7 +36,12 @@ class ObjectReader {
   // Deep enough for any hand-made tree; a limit keeps a broken file from exhausting the stack.
   static constexpr int kMaxDepth = 64;
 
-  void ReadObject(GameObject& object, const nlohmann::json& data, const std::string& at, int depth);
+  std::shared_ptr<GameObject> ReadRootObject(const nlohmann::json& data, const std::string& at);
+  // `path` is the object's path in the scene, which a prefab instance below it needs.
+  void ReadObject(GameObject& object, const nlohmann::json& data, const std::string& at, int depth,
+                  const std::string& path);
+  void ReadChild(GameObject& parent, const nlohmann::json& data, const std::string& at,
+                 int parentDepth, const std::string& parentPath);
   void ReadLayer(GameObject& object, const nlohmann::json& value, const std::string& at);
   void ReadComponent(GameObject& object, const nlohmann::json& data, const std::string& at);
 

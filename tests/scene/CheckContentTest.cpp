@@ -54,7 +54,7 @@ class ContentCheck : public SceneFixture {};
 
 TEST_F(ContentCheck, AValidFolderIsSummed) {
   EXPECT_EQ(Check(FixturePath("town"), 0),
-            "content is valid: 2 scenes (0 not in the build list), 1 prefabs, 2 textures, 2 "
+            "content is valid: 2 scenes (0 not in the build list), 2 prefabs, 2 textures, 2 "
             "meshes, 1 materials\n");
 }
 
