@@ -1,9 +1,12 @@
 #include "game/rules/TrafficLight.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Fields.h"
 #include "game/school/PlayerZone.h"
+#include "packages/traffic/TownGrid.h"
 
 namespace game {
 
@@ -55,6 +58,19 @@ void TrafficLight::Reflect(engine::TypeBuilder<TrafficLight>& b) {
 void TrafficLight::Start() {
   Invoke("Trafficlight", 0.0);
   DarkenLenses();
+  GovernJunctionAhead();
+}
+
+void TrafficLight::GovernJunctionAhead() {
+  traffic::TownGrid* town = scene().FindComponent<traffic::TownGrid>();
+  if (town == nullptr) return;
+  // Shares this component's lifetime without owning it.
+  const std::shared_ptr<const traffic::JunctionGovernor> self(
+      shared_from_this(), static_cast<const traffic::JunctionGovernor*>(this));
+  if (!town->Govern(transform().position(), transform().Forward(), self)) {
+    engine::Log::Error(Describe() + " stands before no lit junction of the town: its cars " +
+                       "will not see it");
+  }
 }
 
 void TrafficLight::Trafficlight() {

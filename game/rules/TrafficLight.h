@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "packages/traffic/JunctionSignal.h"
 
 namespace game {
 
@@ -13,8 +14,9 @@ namespace game {
 // player's car is in the zone, so on a first visit every driver meets it on red and must wait
 // through red and red-and-yellow. Leaving the zone on green follows the rule; leaving on any
 // other aspect breaks it. While the car waits, an on-screen copy of the light shows the aspect
-// and the lenses of the 3D light glow.
-class TrafficLight : public engine::Behaviour {
+// and the lenses of the 3D light glow. While it cycles, the town's cars at its junction obey it
+// too: those in its street stop on red and amber, the crossing street gets the other phase.
+class TrafficLight : public engine::Behaviour, public traffic::JunctionGovernor {
  public:
   enum class TrafficLightState : int32_t { Red = 0, RedYellow = 1, Green = 2, Yellow = 3 };
 
@@ -43,6 +45,11 @@ class TrafficLight : public engine::Behaviour {
   TrafficLightState state() const { return currentState; }
   float timeLeft() const { return timer; }
 
+  // The junction's cars follow this light while the player's car waits in its zone.
+  bool InCharge() const override { return IN; }
+  bool IsRedAlong() const override { return currentState != TrafficLightState::Green; }
+  bool IsRedAcross() const override { return currentState != TrafficLightState::Red; }
+
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -57,6 +64,8 @@ class TrafficLight : public engine::Behaviour {
   void ShowAspect();
   void DarkenLenses();
   engine::Routine OFF();
+  // Hands the junction ahead of the zone to this light, in the scene's town if it has one.
+  void GovernJunctionAhead();
   float TimeOf(TrafficLightState state) const;
 
   bool IN = false;

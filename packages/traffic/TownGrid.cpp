@@ -11,6 +11,7 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/SetterField.h"
 #include "engine/scene/Fields.h"
+#include "packages/traffic/JunctionSignal.h"
 #include "packages/traffic/RoadGraph.h"
 #include "packages/traffic/TimedSignal.h"
 #include "packages/traffic/TrafficManager.h"
@@ -21,6 +22,11 @@ namespace {
 
 using engine::Color;
 using engine::Vec3;
+
+// 0 for a north-south street, 1 for an east-west one.
+int AxisOf(Vec3 direction) {
+  return std::fabs(direction.x) > std::fabs(direction.z) ? 1 : 0;
+}
 
 constexpr float kCornerRadius = 4.0f;  // of the traffic's turns round a block
 // Each junction's lights give north-south and east-west traffic the same share of the cycle.
@@ -157,7 +163,7 @@ void TownGrid::Awake() {
 // and no two loops cross; one loop runs round the whole town in the outer lanes the other
 // way. Where a loop enters a junction with lights, it stops at the line on red.
 std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>& lit,
-                                                   const std::vector<JunctionId>& zebras) const {
+                                                   const std::vector<JunctionId>& zebras) {
   auto graph = std::make_shared<RoadGraph>();
   const float toLane = layout_->blockSize() * 0.5f + layout_->LaneOffset();
   for (int j = 0; j < layout_->blocksZ(); ++j) {
@@ -175,14 +181,14 @@ std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>
 
   // Two signals per lit junction, north-south and east-west, half a cycle apart; neighbouring
   // junctions are staggered so the town does not switch all at once.
-  std::vector<std::shared_ptr<TimedSignal>> signals(static_cast<size_t>(layout_->JunctionCount()) *
-                                                    2);
+  std::vector<std::shared_ptr<JunctionSignal>>& signals = signals_;
+  signals.assign(static_cast<size_t>(layout_->JunctionCount()) * 2, nullptr);
   for (JunctionId junction : lit) {
     const int index = layout_->JunctionIndex(junction);
     const float stagger = static_cast<float>(index % 4) * 3.0f;
     for (int axis = 0; axis < 2; ++axis) {
-      auto signal = std::make_shared<TimedSignal>(kGreenSeconds, kRedSeconds,
-                                                  stagger + static_cast<float>(axis) * kRedSeconds);
+      auto signal = std::make_shared<JunctionSignal>(TimedSignal(
+          kGreenSeconds, kRedSeconds, stagger + static_cast<float>(axis) * kRedSeconds));
       graph->Keep(signal);
       signals[static_cast<size_t>(index) * 2 + static_cast<size_t>(axis)] = signal;
     }
@@ -201,7 +207,7 @@ std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>
         // Cars wait at the painted line: before the zebra crossing if there is one.
         const float line = Contains(zebras, *junction) ? 4.5f : 1.0f;
         const Vec3 direction = lane.DirectionAt(distance);
-        const int axis = std::fabs(direction.x) > std::fabs(direction.z) ? 1 : 0;
+        const int axis = AxisOf(direction);
         const size_t slot =
             static_cast<size_t>(layout_->JunctionIndex(*junction)) * 2 + static_cast<size_t>(axis);
         lane.AddStop(distance - line, signals[slot]);
@@ -210,6 +216,24 @@ std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>
     }
   }
   return graph;
+}
+
+bool TownGrid::Govern(Vec3 from, Vec3 heading, std::weak_ptr<const JunctionGovernor> governor) {
+  heading.y = 0.0f;
+  if (heading.Magnitude() < 1e-4f || signals_.empty()) return false;
+  heading = heading.Normalized();
+  for (float ahead = 0.0f; ahead <= kGovernReach; ahead += 1.0f) {
+    const std::optional<JunctionId> junction = JunctionAt(from + heading * ahead);
+    if (!junction) continue;
+    const size_t slot = static_cast<size_t>(layout_->JunctionIndex(*junction)) * 2;
+    if (!signals_[slot]) return false;  // the junction ahead has no lights
+    const size_t along = slot + static_cast<size_t>(AxisOf(heading));
+    const size_t across = slot + 1 - static_cast<size_t>(AxisOf(heading));
+    signals_[along]->Govern(governor, true);
+    signals_[across]->Govern(governor, false);
+    return true;
+  }
+  return false;
 }
 
 const TownLayout& TownGrid::Built() const {

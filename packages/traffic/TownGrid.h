@@ -17,6 +17,8 @@ class Mesh;
 
 namespace traffic {
 
+class JunctionGovernor;
+class JunctionSignal;
 class RoadGraph;
 class TrafficManager;
 
@@ -90,6 +92,11 @@ class TownGrid : public engine::Behaviour {
   std::optional<LanePosition> LaneAt(engine::Vec3 point) const;
   // The way from one point to another along the right-hand lane (see TownLayout::Route).
   std::vector<engine::Vec3> Route(engine::Vec3 from, engine::Vec3 to) const;
+  // Hands the lit junction that a driver at `from` heading along `heading` meets next (within
+  // kGovernReach metres) to `governor` while it is in charge; false when there is none.
+  bool Govern(engine::Vec3 from, engine::Vec3 heading,
+              std::weak_ptr<const JunctionGovernor> governor);
+  static constexpr float kGovernReach = 40.0f;
 
   void Awake() override;
 
@@ -100,7 +107,7 @@ class TownGrid : public engine::Behaviour {
   // The junctions of one list field that exist; each index that does not is reported.
   std::vector<JunctionId> Junctions(const engine::List<int>& indices, const char* field) const;
   std::shared_ptr<RoadGraph> MakeRoadGraph(const std::vector<JunctionId>& lit,
-                                           const std::vector<JunctionId>& zebras) const;
+                                           const std::vector<JunctionId>& zebras);
   TownLooks Looks();
   MaterialRef OrPlain(const MaterialRef& chosen, engine::Color color);
 
@@ -113,6 +120,8 @@ class TownGrid : public engine::Behaviour {
   engine::Vec3 origin_;
   std::unique_ptr<TownLayout> layout_;
   std::shared_ptr<RoadGraph> graph_;
+  // Two per junction (north-south, east-west), set at the lit ones only.
+  std::vector<std::shared_ptr<JunctionSignal>> signals_;
   // The meshes and fallback materials the scenery draws with: the renderers only hold weak
   // references, so the town keeps them.
   std::vector<std::shared_ptr<engine::Mesh>> meshes_;

@@ -14,6 +14,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Selections.h"
 #include "game/rules/TrafficLight.h"
+#include "packages/traffic/Lane.h"
+#include "packages/traffic/RoadGraph.h"
+#include "packages/traffic/TownGrid.h"
 #include "packages/traffic/TrafficCar.h"
 #include "packages/vehicle/CarController.h"
 
@@ -79,6 +82,61 @@ TEST_F(SchoolDrive, WaitsInsideTheLightsZoneUntilGreenThenGoes) {
       << pilot_->doing() << " at z " << Car().transform().position().z;
   EXPECT_TRUE(stoodInZone);
   EXPECT_FALSE(leftOnRed);
+}
+
+// The town's own cars at the junction obey the light the learner waits at: its street stops on
+// red, red-and-amber and amber, the crossing street moves only while it shows plain red. Once
+// the car has gone, the junction's own timer (the two streets in opposite phases) runs again.
+TEST_F(SchoolDrive, TheTownsCarsAtTheJunctionObeyTheLightTheLearnerWaitsAt) {
+  auto* light = scene_->Find("Levels/Level0/LightJunction2_2")->GetComponent<game::TrafficLight>();
+  auto* town = scene_->FindComponent<traffic::TownGrid>();
+  ASSERT_NE(light, nullptr);
+  ASSERT_NE(town, nullptr);
+  // The stop lines round junction 2_2, by street: north-south (0) and east-west (1).
+  std::vector<std::shared_ptr<const traffic::TrafficSignal>> streets[2];
+  const Vec3 centre = town->JunctionCentre(2, 2);
+  const traffic::RoadGraph& graph = *town->roadGraph();
+  for (int index = 0; index < graph.LaneCount(); ++index) {
+    const traffic::Lane& lane = graph.lane(index);
+    for (const traffic::StopPoint& stop : lane.stops()) {
+      if (Vec3::Distance(lane.PositionAt(stop.distance), centre) > 15.0f) continue;
+      const Vec3 direction = lane.DirectionAt(stop.distance);
+      streets[std::abs(direction.x) > std::abs(direction.z) ? 1 : 0].push_back(stop.signal.lock());
+    }
+  }
+  ASSERT_FALSE(streets[0].empty());
+  ASSERT_FALSE(streets[1].empty());
+  const auto redOn = [&](int street) {
+    int red = 0;
+    for (const auto& signal : streets[street]) red += signal->IsRed();
+    return red == static_cast<int>(streets[street].size()) ? 1 : red == 0 ? 0 : -1;
+  };
+
+  int framesInCharge = 0;
+  bool sawCrossingMove = false;
+  bool sawOwnStreetMove = false;
+  const auto watch = [&] {
+    const float z = Car().transform().position().z;
+    if (z > -47.0f && z < -35.0f && light->InCharge()) {
+      ++framesInCharge;
+      const int along = redOn(0);
+      const int across = redOn(1);
+      ASSERT_EQ(along, light->state() == State::Green ? 0 : 1) << "frame " << framesInCharge;
+      ASSERT_EQ(across, light->state() == State::Red ? 0 : 1) << "frame " << framesInCharge;
+      sawCrossingMove = sawCrossingMove || across == 0;
+      sawOwnStreetMove = sawOwnStreetMove || along == 0;
+    }
+  };
+  ASSERT_TRUE(DriveUntil([&] { return Car().transform().position().x > -10.0f; }, 120.0, watch))
+      << pilot_->doing();
+  EXPECT_GT(framesInCharge, 60 * 10) << "the car waited through the red phase";
+  EXPECT_TRUE(sawCrossingMove);
+  EXPECT_TRUE(sawOwnStreetMove);
+  EXPECT_FALSE(light->InCharge());
+  for (int second = 0; second < 30; ++second) {
+    EXPECT_NE(redOn(0), redOn(1)) << "after the car has gone, second " << second;
+    engine_.RunFrames(60, 1.0 / 60.0);
+  }
 }
 
 TEST_F(SchoolDrive, KeepsBackFromACarStandingAheadAndDrivesOnWhenItGoes) {
