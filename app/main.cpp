@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::fputs(app::VersionText().c_str(), stdout);
     return 0;
   }
-  if (options->checkContent) return app::CheckGameContent(std::cout);
+  if (options->checkContent) return app::CheckGameContent(*options, std::cout);
 
   const std::filesystem::path dataDir = options->dataDir.empty()
                                             ? engine::SqlitePrefs::DefaultDirectory()
@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
   engine::Engine engine(engine::SqlitePrefs::Open(dataDir / engine::SqlitePrefs::kFileName));
   try {
     app::InstallGame(engine, *options);
+  } catch (const app::ContentNotFound& missing) {
+    std::fprintf(stderr, "drivetown: %s\n", missing.what());
+    return 1;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
     return 1;

@@ -47,6 +47,8 @@ const std::map<std::string, Flag>& Flags() {
        {"a scene name", [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }}},
       {"--data-dir",
        {"a folder", [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }}},
+      {"--content",
+       {"a folder", [](Options& o, const std::string& v) { return !(o.content = v).empty(); }}},
       {"--screenshot",
        {"a PNG file name",
         [](Options& o, const std::string& v) { return !(o.screenshot = v).empty(); }}},
@@ -103,6 +105,7 @@ std::string UsageText() {
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --fps               print frame-time statistics at exit\n"
          "  --data-dir DIR      keep saved progress in DIR\n"
+         "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"
          "  --autoplay L|all    let the built-in driver play level L or every level\n"
          "  --shots DIR         with --autoplay in a window: a PNG every 2 s of game time\n"
          "  --script FILE       play a scenario file headless\n"

@@ -19,6 +19,7 @@ struct Options {
   int car = -1;               // --car C: the car to drive
   std::string scene;
   std::string dataDir;
+  std::string content;     // the content folder, before every other place the game looks
   std::string screenshot;  // PNG of the last frame
   std::string script;      // a scenario to play headless
   std::string autoplay;    // a level number or "all"

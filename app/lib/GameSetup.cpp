@@ -3,6 +3,8 @@
 #include <exception>
 #include <memory>
 #include <ostream>
+#include <system_error>
+#include <vector>
 
 #include "app/lib/CommandLine.h"
 #include "engine/anim/AnimComponents.h"
@@ -35,6 +37,45 @@ namespace app {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The running program, resolved through its symbolic links; empty if the system will not say.
+fs::path ProgramPath() {
+  std::error_code error;
+  fs::path program = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path() : program;
+}
+
+// Whether `path` lies inside `folder` (both made absolute and free of symbolic links).
+bool Inside(const fs::path& path, const fs::path& folder) {
+  std::error_code error;
+  const fs::path relative =
+      fs::weakly_canonical(path, error).lexically_relative(fs::weakly_canonical(folder, error));
+  return !error && !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+fs::path LocateContent(const Options& options) {
+  const fs::path program = ProgramPath();
+  const bool inBuildTree = !program.empty() && Inside(program, DRIVETOWN_BUILD_TREE);
+  std::vector<engine::ContentFolder::Place> places = {
+      {"--content", options.content, true},
+      engine::ContentFolder::FromEnvironment(),
+      {"the build tree", inBuildTree ? fs::path(DRIVETOWN_SOURCE_CONTENT) : fs::path(), false,
+       "the program does not run from " DRIVETOWN_BUILD_TREE},
+      {"the installed prefix",
+       program.empty() ? fs::path()
+                       : (program.parent_path() / DRIVETOWN_INSTALLED_CONTENT).lexically_normal(),
+       false, "the program cannot find its own path"},
+  };
+  try {
+    return engine::ContentFolder::Locate(places);
+  } catch (const std::runtime_error& failure) {
+    throw ContentNotFound(failure.what());
+  }
+}
+
 void RegisterAllComponents() {
   engine::RegisterPhysicsComponents();
   engine::RegisterUiComponents();
@@ -52,11 +93,11 @@ void RegisterAllComponents() {
   game::RegisterMenuComponents();
 }
 
-int CheckGameContent(std::ostream& out) {
+int CheckGameContent(const Options& options, std::ostream& out) {
   RegisterAllComponents();
   fs::path content;
   try {
-    content = engine::ContentFolder::Locate();
+    content = LocateContent(options);
     engine::LoadSoundRecipes((content / "sounds.json").string());
   } catch (const std::exception& failure) {
     out << failure.what() << "\n";
@@ -79,7 +120,7 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
   engine::AudioSystem::Install(engine);
   engine::InstallUi(engine);
-  const fs::path content = engine::ContentFolder::Locate();
+  const fs::path content = LocateContent(options);
   engine::LoadSoundRecipes((content / "sounds.json").string());
   engine::InstallSceneFiles(engine, content);
   engine::RegisterRenderDemoScenes(engine.Scenes());

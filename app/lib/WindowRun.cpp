@@ -18,6 +18,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/SdlDevice.h"
 #include "engine/input/Screen.h"
@@ -111,10 +112,23 @@ class WindowPresenter : public engine::EngineSystem {
   int shotCount_ = 0;
 };
 
+// The window shows the game's icon from its content; without one it keeps the desktop's default.
+void ShowGameIcon(engine::SdlWindow& window, const Options& options) {
+  try {
+    const std::filesystem::path icon = LocateContent(options) / "icon.png";
+    if (!window.SetIcon(*engine::PngFile::Read(icon.string()))) {
+      engine::Log::Warning("the window cannot take the icon " + icon.string());
+    }
+  } catch (const std::exception& failure) {
+    engine::Log::Warning(std::string("no window icon: ") + failure.what());
+  }
+}
+
 int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
   engine::SdlWindow window(windowOptions);
+  ShowGameIcon(window, options);
   engine::RenderSystem& render = engine::RenderSystem::Of(engine);
   auto owned = std::make_unique<engine::GlRenderer>();
   engine::GlRenderer& renderer = *owned;

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -50,6 +51,18 @@ SdlWindow::SdlWindow(const WindowOptions& options) : embedded_(options.embedded)
   // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain.
   vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+}
+
+bool SdlWindow::SetIcon(const Texture& image) {
+  if (image.width() <= 0 || image.height() <= 0) return false;
+  // SDL only reads the pixels while it copies them into the window's icon.
+  void* pixels = const_cast<Color32*>(image.Pixels().data());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, image.width(), image.height(), 32, image.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return false;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 SdlWindow::~SdlWindow() {

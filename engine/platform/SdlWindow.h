@@ -6,6 +6,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class Texture;
+
 struct WindowOptions {
   std::string title = "drivetown";
   int width = 1280;  // window points; high-DPI screens draw more pixels
@@ -36,6 +38,10 @@ class SdlWindow {
   int PointWidth() const;
   int PointHeight() const;
   float Dpi() const;
+
+  // The picture the desktop shows for the window (title bar, task switcher). False when SDL
+  // cannot take the image; the window keeps the desktop's default icon then.
+  bool SetIcon(const Texture& image);
 
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }

@@ -14,20 +14,30 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-fs::path ContentFolder::Locate() {
-  if (const char* configured = std::getenv("DRIVETOWN_CONTENT"); configured && *configured) {
-    return fs::path(configured);
-  }
+fs::path ContentFolder::Locate(const std::vector<Place>& places) {
+  std::string looked;
   std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (fs::path folder = program.parent_path(); !folder.empty(); folder = folder.parent_path()) {
-      if (fs::exists(folder / "content" / "build.json", error)) return folder / "content";
-      if (folder == folder.root_path()) break;
+  for (const Place& place : places) {
+    if (place.folder.empty()) {
+      looked += "\n  " + place.origin + ": " + place.absent;
+      continue;
     }
+    if (fs::is_regular_file(place.folder / "build.json", error)) return place.folder;
+    if (place.chosen) {
+      throw std::runtime_error("no content folder at " + place.folder.string() + " (from " +
+                               place.origin + "): it has no build.json");
+    }
+    looked += "\n  " + place.origin + ": " + place.folder.string();
   }
-  throw std::runtime_error(
-      "no content folder found: set DRIVETOWN_CONTENT to the game's content/ folder");
+  if (places.empty()) looked = " nowhere";
+  throw std::runtime_error("no content folder found (a folder with a build.json); looked in:" +
+                           looked);
+}
+
+ContentFolder::Place ContentFolder::FromEnvironment() {
+  const char* configured = std::getenv("DRIVETOWN_CONTENT");
+  return {"$DRIVETOWN_CONTENT", configured && *configured ? fs::path(configured) : fs::path(), true,
+          "not set"};
 }
 
 std::string ContentFolder::DisplayName(const fs::path& file) const {

@@ -15,9 +15,22 @@ class ContentFolder {
  public:
   explicit ContentFolder(std::filesystem::path root) : root_(std::move(root)) {}
 
-  // $DRIVETOWN_CONTENT, else the nearest "content" folder with a build.json beside or above
-  // the running program. Throws std::runtime_error when there is none.
-  static std::filesystem::path Locate();
+  // One place a program may find its content in.
+  struct Place {
+    std::string origin;                // how errors name it: "--content", "the installed prefix"
+    std::filesystem::path folder;      // empty: this place does not apply to this run
+    bool chosen = false;               // named by the player: it must hold the content, no fallback
+    std::string absent = "not given";  // why there is no folder, for the error
+  };
+
+  // The first of `places` (in order) whose folder holds a build.json. Throws std::runtime_error
+  // naming the chosen place when it holds no content, or naming every place looked in when
+  // none does.
+  static std::filesystem::path Locate(const std::vector<Place>& places);
+  // $DRIVETOWN_CONTENT, chosen when set.
+  static Place FromEnvironment();
+  // The content named by $DRIVETOWN_CONTENT, as CTest hands it to every test.
+  static std::filesystem::path Locate() { return Locate({FromEnvironment()}); }
 
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path BuildFile() const { return root_ / "build.json"; }

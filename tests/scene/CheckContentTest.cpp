@@ -6,7 +6,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Material.h"
@@ -111,15 +113,80 @@ TEST_F(ContentCheck, AMissingFolderIsAnError) {
   EXPECT_EQ(Check("/nonexistent/content", 1), "/nonexistent/content: no such content folder\n");
 }
 
+// Sets an environment variable for one test and puts back what was there.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    const char* before = std::getenv(name);
+    if (before) saved_ = before;
+    hadValue_ = before != nullptr;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (hadValue_) {
+      ::setenv(name_, saved_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool hadValue_ = false;
+};
+
 TEST_F(ContentCheck, TheContentRootComesFromTheEnvironment) {
-  const char* before = std::getenv("DRIVETOWN_CONTENT");
-  const std::string saved = before ? before : "";
-  ::setenv("DRIVETOWN_CONTENT", "/somewhere/content", 1);
-  EXPECT_EQ(ContentFolder::Locate(), fs::path("/somewhere/content"));
-  if (before) {
-    ::setenv("DRIVETOWN_CONTENT", saved.c_str(), 1);
-  } else {
-    ::unsetenv("DRIVETOWN_CONTENT");
+  TemporaryContent content(Files{{"build.json", "{\"scenes\": []}"}});
+  ScopedEnvironment configured("DRIVETOWN_CONTENT", content.root().string());
+  EXPECT_EQ(ContentFolder::Locate(), content.root());
+}
+
+// The places are tried in order; a place the player named must hold the content.
+TEST_F(ContentCheck, LocateTakesTheFirstPlaceWithABuildList) {
+  TemporaryContent first(Files{{"build.json", "{\"scenes\": []}"}});
+  TemporaryContent second(Files{{"build.json", "{\"scenes\": []}"}});
+  TemporaryContent empty(Files{{"scenes/A.json", "{}"}});
+  using Place = ContentFolder::Place;
+  struct Case {
+    const char* what;
+    std::vector<Place> places;
+    fs::path found;  // empty: an error that holds every string of `named`
+    std::vector<std::string> named;
+  };
+  const std::vector<Case> cases = {
+      {"first of two", {{"a", first.root()}, {"b", second.root()}}, first.root(), {}},
+      {"places without a folder are skipped", {{"a", ""}, {"b", second.root()}}, second.root(), {}},
+      {"a folder without build.json is passed over",
+       {{"a", empty.root()}, {"b", second.root()}},
+       second.root(),
+       {}},
+      {"a chosen folder without content is an error, not a fallback",
+       {{"--content", empty.root(), true}, {"b", second.root()}},
+       "",
+       {"--content", empty.root().string(), "no build.json"}},
+      {"none found names every place looked in, and why some were not",
+       {{"--content", "", true},
+        {"the build tree", "/nonexistent/a"},
+        {"the installed prefix", empty.root()}},
+       "",
+       {"--content: not given", "the build tree: /nonexistent/a",
+        "the installed prefix: " + empty.root().string()}},
+  };
+  for (const Case& c : cases) {
+    if (!c.found.empty()) {
+      EXPECT_EQ(ContentFolder::Locate(c.places), c.found) << c.what;
+      continue;
+    }
+    try {
+      ContentFolder::Locate(c.places);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const std::runtime_error& failure) {
+      for (const std::string& part : c.named) {
+        EXPECT_NE(std::string(failure.what()).find(part), std::string::npos)
+            << c.what << ": " << failure.what();
+      }
+    }
   }
 }
 
