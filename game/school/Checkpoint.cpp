@@ -21,7 +21,8 @@ void Checkpoint::Awake() {
 }
 
 void Checkpoint::OnTriggerEnter(engine::Collider& other) {
-  if (!IsPlayerCar(other)) return;
+  if (!IsPlayerCar(other) || passed_) return;
+  passed_ = true;
   sound->Play();
   Next->SetActive(true);
   animator->SetEnabled(true);

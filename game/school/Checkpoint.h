@@ -30,6 +30,9 @@ class Checkpoint : public engine::Behaviour {
   void wait();
 
   engine::Ref<engine::Animator> animator;
+  // Passed once: driving back through it in its last 2 seconds must not turn the arrow back
+  // to a goal that may already be behind the car.
+  bool passed_ = false;
 };
 
 }  // namespace game

@@ -23,22 +23,22 @@ void FinishPoint::Reflect(engine::TypeBuilder<FinishPoint>& b) {
 void FinishPoint::OnTriggerEnter(engine::Collider& other) {
   if (!IsPlayerCar(other)) return;
   GameManager& level = *GameManager::Instance;
+  // Arriving after the run failed, or arriving again, changes nothing.
+  if (!level.EndRun()) return;
   Player& car = *Player::Instance;
   if (MainMenuSelections::LevelNo == 0) StartTutorial::Instance->gameObject().SetActive(false);
   engine::GameObject& camera = *level.DriveCamera;
   engine::Ref<vehicle::DriveCamera>(camera.GetComponent<vehicle::DriveCamera>())
       ->SetMode(vehicle::CameraMode::ThirdPerson);
   gameObject().GetChild(1).SetActive(false);
-  car.rb->SetDrag(10.0f);
   ArrowFace::Instance->gameObject().SetActive(false);
-  level.Controls->SetActive(false);
+  level.TakeControls(10.0f);
   car.Interior->SetActive(false);
   car.Body->SetActive(true);
   PlayerReachedFinish(car.transform());
   MusicManager::instance->PauseTrack();
   level.Drums->Play();
   level.Music->Stop();
-  // Not guarded against a second arrival: driving in again runs a second sequence.
   StartRoutine("Wait", Wait());
 }
 

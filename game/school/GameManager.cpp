@@ -148,6 +148,9 @@ void GameManager::ControlsON() {
 
 engine::Routine GameManager::ControlWait() {
   co_await engine::Seconds(2.0);
+  // An engine started just before the run ended gives no controls back to a car that has
+  // failed or finished.
+  if (runEnded_) co_return;
   Controls->SetActive(true);
 }
 
@@ -178,9 +181,21 @@ void GameManager::Right() {
 }
 
 void GameManager::Fail() {
-  Player::Instance->rb->SetDrag(5.0f);
-  Controls->SetActive(false);
+  // The health bar asks every step while it is empty: the run fails once.
+  if (!EndRun()) return;
+  TakeControls(5.0f);
   Invoke("FailAd", 3.0);
+}
+
+bool GameManager::EndRun() {
+  if (runEnded_) return false;
+  runEnded_ = true;
+  return true;
+}
+
+void GameManager::TakeControls(float drag) {
+  Controls->SetActive(false);
+  Player::Instance->rb->SetDrag(drag);
 }
 
 void GameManager::FailAd() {

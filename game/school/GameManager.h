@@ -67,6 +67,14 @@ class GameManager : public engine::Behaviour {
   void Right();
   void Fail();
 
+  // The run ends once, by failing or by reaching the finish: the first caller gets true and
+  // ends it, every later one false. Nothing of the other ending happens after that.
+  bool EndRun();
+  bool runEnded() const { return runEnded_; }
+  // Hides the driving controls, then gives the car `drag`. In that order: a pedal held while it
+  // is hidden lets go, and its release sets a driving drag of its own.
+  void TakeControls(float drag);
+
  private:
   void HomeWait();
   void SeatBeltWait();
@@ -75,6 +83,8 @@ class GameManager : public engine::Behaviour {
   engine::Routine ControlWait();
   // Turns one indicator's marker on (switching the other off) or off again.
   void ToggleIndicator(engine::GameObject& pressed, engine::GameObject& other);
+
+  bool runEnded_ = false;
 };
 
 }  // namespace game

@@ -1,11 +1,11 @@
 #include "game/school/Player.h"
 
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registered.h"
 #include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/core/Layers.h"
 #include "engine/scene/Fields.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
@@ -47,9 +47,11 @@ engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
     if (!seatbelt) {
       engine::GameObject& fineObject = *GameManager::Instance->SeatbeltFine;
       fineObject.SetActive(true);
+      // The belt counts as fastened from the fine on, so the belt button pressed while the
+      // fine shows earns nothing.
+      seatbelt = true;
       co_await engine::Seconds(2.0);
       fineObject.SetActive(false);
-      seatbelt = true;
     }
     zone->SetActive(false);
   }

@@ -59,8 +59,9 @@ void StartTutorial::ButtonOn() {
 
 engine::Routine StartTutorial::Wait() {
   co_await engine::RealSeconds(kZoneRealSeconds);
-  // Normal speed returns even if the game was paused meanwhile.
-  engine::Time::SetTimeScale(1.0f);
+  // Only the tutorial's own slow motion ends here: a game paused meanwhile stays paused until
+  // the player resumes it.
+  if (engine::Time::TimeScale() == kZoneTimeScale) engine::Time::SetTimeScale(1.0f);
   PlayOverlay("Black Out");
 }
 

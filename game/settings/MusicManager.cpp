@@ -37,8 +37,13 @@ void MusicManager::Start() {
   source.PlayOneShot(musicList[0]);
   source.SetClip(musicList[currentTrackIndex]);
   source.SetLoop(false);
-  source.SetScheduledEndTime(engine::AudioSettings::dspTime() +
-                             musicList[currentTrackIndex]->length());
+  ScheduleEnd();
+}
+
+void MusicManager::ScheduleEnd() {
+  engine::AudioSource& source = *audioSource;
+  source.SetScheduledEndTime(engine::AudioSettings::dspTime() + source.clip()->length() -
+                             source.time());
 }
 
 void MusicManager::Update() {
@@ -82,6 +87,9 @@ void MusicManager::PauseUnpauseTrack() {
   if (isPaused) {
     audioSource->UnPause();
     isPaused = false;
+    // The audio clock ran on during the pause: the stop set at the start would now cut the
+    // track short, or end it at once and skip to the next.
+    if (audioSource->isPlaying()) ScheduleEnd();
   } else {
     audioSource->Pause();
     isPaused = true;

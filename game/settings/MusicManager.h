@@ -39,6 +39,8 @@ class MusicManager : public engine::Behaviour {
  private:
   // Stops what plays and starts the track at `currentTrackIndex` from its beginning.
   void PlayCurrentTrack();
+  // Stops the source when the rest of its track has played, on the audio clock.
+  void ScheduleEnd();
   // An empty playlist is an authoring gap: it is reported once and the player stays silent.
   bool HasTracks() const { return !musicList.empty(); }
 

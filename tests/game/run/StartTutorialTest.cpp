@@ -86,14 +86,17 @@ TEST_F(Tutorial, AZoneRunsAtQuarterSpeedForExactlyTwoRealSeconds) {
   EXPECT_NEAR(engine::Time::Now() - gameBefore, 0.5, 0.03);
 }
 
-TEST_F(Tutorial, TheEndOfTheSlowMotionRestoresSpeedEvenWhilePaused) {
+TEST_F(Tutorial, TheEndOfTheSlowMotionLeavesAPausedGamePausedAndStillFadesTheOverlay) {
   tutorial_->ButtonOn();
   RealSeconds(0.5);
   manager().Pause();
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   RealSeconds(1.6);
-  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+  EXPECT_EQ(Overlay(), "Black Out");
   EXPECT_TRUE(SchoolFixture::Shown("Canvas/PausePanel"));
+  manager().Resume();
+  EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }
 
 TEST_F(Tutorial, TwoZonesWithinTwoSecondsEachEndTheirOwnSlowMotion) {
@@ -103,12 +106,23 @@ TEST_F(Tutorial, TwoZonesWithinTwoSecondsEachEndTheirOwnSlowMotion) {
   RealSeconds(1.1);  // 2 s after the first zone
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_EQ(Overlay(), "Black Out");
-  // Slowed again meanwhile, the second zone's wait still ends on its own time.
-  engine::Time::SetTimeScale(0.5f);
+  // Slowed to quarter speed again meanwhile, the second zone's wait still ends on its own time.
+  engine::Time::SetTimeScale(0.25f);
   RealSeconds(0.8);
-  EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.25f);
   RealSeconds(0.2);
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+// A speed someone else set meanwhile (a teaching prompt's slow motion) is not the tutorial's
+// to undo.
+TEST_F(Tutorial, TheEndOfTheSlowMotionLeavesAnotherSlowMotionAlone) {
+  tutorial_->ButtonOn();
+  RealSeconds(1.0);
+  engine::Time::SetTimeScale(0.5f);
+  RealSeconds(1.1);
+  EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
+  EXPECT_EQ(Overlay(), "Black Out");
 }
 
 TEST_F(Tutorial, AnOverlayWithoutAnimatorIsReportedAndTheStepStillHappens) {

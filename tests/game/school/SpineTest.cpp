@@ -192,7 +192,10 @@ TEST_F(Spine, ReachingTheCheckUnbeltedIsFinedAndTheBeltThenCountsAsFastened) {
   Frames(3);
   EXPECT_EQ(manager().fine, -500);
   EXPECT_TRUE(Shown("Verdicts/SeatbeltFine"));
-  EXPECT_FALSE(car().seatbelt) << "the belt counts only after the two seconds";
+  EXPECT_TRUE(car().seatbelt) << "the belt counts as fastened from the fine on";
+  manager().Seatbelt();
+  EXPECT_EQ(manager().reward, 0) << "no reward while the fine shows";
+  EXPECT_FALSE(Shown("Verdicts/SeatbeltReward"));
   Seconds(2.1);
   EXPECT_FALSE(Shown("Verdicts/SeatbeltFine"));
   EXPECT_TRUE(car().seatbelt);
