@@ -49,6 +49,7 @@ void TrafficLight::Reflect(engine::TypeBuilder<TrafficLight>& b) {
   engine::Field(b, "UiGreen", &TrafficLight::UiGreen);
   engine::Field(b, "RuleFollowed", &TrafficLight::RuleFollowed);
   engine::Field(b, "RuleBroken", &TrafficLight::RuleBroken);
+  engine::Field(b, "RuleBrokenOnAmber", &TrafficLight::RuleBrokenOnAmber);
   engine::Field(b, "red", &TrafficLight::red);
   engine::Field(b, "yellow", &TrafficLight::yellow);
   engine::Field(b, "green", &TrafficLight::green);
@@ -163,6 +164,8 @@ void TrafficLight::OnTriggerExit(engine::Collider& other) {
   // Anything but green counts as running the light, yellow and red-and-yellow included.
   if (currentState == State::Green) {
     RuleFollowed->SetActive(true);
+  } else if (currentState == State::Yellow && RuleBrokenOnAmber) {
+    RuleBrokenOnAmber->SetActive(true);
   } else {
     RuleBroken->SetActive(true);
   }
@@ -174,6 +177,7 @@ void TrafficLight::OnTriggerExit(engine::Collider& other) {
 engine::Routine TrafficLight::OFF() {
   co_await engine::Seconds(2.0);
   RuleBroken->SetActive(false);
+  if (RuleBrokenOnAmber) RuleBrokenOnAmber->SetActive(false);
   RuleFollowed->SetActive(false);
 }
 

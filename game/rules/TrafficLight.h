@@ -33,6 +33,9 @@ class TrafficLight : public engine::Behaviour, public traffic::JunctionGovernor 
   engine::Ref<engine::GameObject> UiGreen;
   engine::Ref<engine::GameObject> RuleFollowed;
   engine::Ref<engine::GameObject> RuleBroken;
+  // Shown instead of `RuleBroken` when the car leaves on amber alone, so the verdict says what
+  // the driver did; the scene may leave it empty.
+  engine::Ref<engine::GameObject> RuleBrokenOnAmber;
   // Lens materials: a lens glows while its material has "_EMISSION", and since the keyword is
   // switched on the material itself, every renderer that shares it glows along.
   engine::Ref<engine::Material> red;

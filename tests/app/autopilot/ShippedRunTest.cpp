@@ -23,6 +23,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
@@ -359,6 +360,104 @@ TEST_F(ShippedRun, EachLightsHalosSitOnItsLensesWhichGlowInTheirColour) {
     EXPECT_GT(std::max({glow.r, glow.g, glow.b}), 0.9f) << lamp.colour << " lens adds no light";
   }
 }
+
+// Each level driven to its finish by the autopilot, which follows the route: every fixed
+// red- or green-light zone the level holds lies on that route and gives its verdict, and in
+// level 0 the steering lesson comes while the car still heads up the street before the turn.
+class RouteDrive : public ShippedRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RouteDrive, TheFixedZonesLieOnTheRouteAndTheSteeringNoteComesBeforeTheTurn) {
+  const int level = GetParam();
+  Open(level);
+  engine::GameObject& root = Object("Levels/Level" + std::to_string(level));
+  std::vector<std::pair<std::string, GameObject*>> zones;
+  for (game::RedLight* zone : root.GetComponentsInChildren<game::RedLight>())
+    zones.emplace_back(zone->gameObject().Path(), zone->fine.TryGet());
+  for (game::GreenLight* zone : root.GetComponentsInChildren<game::GreenLight>())
+    zones.emplace_back(zone->gameObject().Path(), zone->reward.TryGet());
+  std::vector<bool> judged(zones.size(), false);
+  GameObject* steeringNote = level == 0 ? &Object("Canvas/Tutorial/Notes/Note4") : nullptr;
+  bool noteShown = false;
+  float headingNorthWhenNoted = 0.0f;
+
+  if (level == 0) {
+    driver_->ClickObject(Object("Canvas/Tutorial/Steps/Step0"));
+    driver_->ClickObject(Object("Canvas/Tutorial/Steps/Step1"));
+  } else {
+    StartEngine();
+    Seconds(2.5);
+    driver_->ClickObject(Object("Canvas/Controls/Dashboard/Seatbelt"));
+  }
+  ASSERT_TRUE(car().seatbelt);
+  Autopilot pilot(scene());
+  GameObject& panel = *manager().CompletePanel;
+  const double until = engine_.clock().time + 240.0;
+  while (!panel.activeSelf() && engine_.clock().time < until) {
+    pilot.Step(static_cast<float>(kFrame * engine::Time::TimeScale()));
+    engine_.RunFrames(1, kFrame);
+    for (size_t i = 0; i < zones.size(); ++i) {
+      if (zones[i].second->activeSelf()) judged[i] = true;
+    }
+    if (steeringNote != nullptr && !noteShown && steeringNote->activeSelf()) {
+      noteShown = true;
+      headingNorthWhenNoted = car().transform().Forward().z;
+    }
+  }
+  ASSERT_TRUE(panel.activeSelf()) << pilot.doing();
+  for (size_t i = 0; i < zones.size(); ++i) {
+    EXPECT_TRUE(judged[i]) << zones[i].first << " is not on the route";
+  }
+  if (steeringNote != nullptr) {
+    EXPECT_TRUE(noteShown);
+    EXPECT_GT(headingNorthWhenNoted, 0.95f) << "the note came after the car had turned";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RouteDrive, ::testing::Range(0, 6));
+
+// Leaving a light's zone at each point of its ring: the verdict says what the driver did.
+struct Leaving {
+  const char* name;
+  double secondsInZone;  // with the light's 10/2/15 s ring, entered on red
+  const char* verdict;
+  const char* says;
+  int fine;
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out) {
+  *out << leaving.name;
+}
+
+class LeavingTheLight : public ShippedRun, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(LeavingTheLight, TheVerdictSaysWhatTheDriverDid) {
+  const Leaving leaving = GetParam();
+  Open(1);
+  GameObject& zone = LevelObject(1, "LightJunction3_3");
+  PutCarInto(zone);
+  Seconds(leaving.secondsInZone);
+  PutCarInto(LevelObject(1, "Start"));
+  GameObject& verdict = Object(std::string("Canvas/LightVerdicts/") + leaving.verdict);
+  EXPECT_TRUE(verdict.activeSelf());
+  EXPECT_NE(verdict.GetComponentInChildren<engine::Text>(true)->text().find(leaving.says),
+            std::string::npos);
+  for (const char* other : {"WaitedForGreen", "RanRedLight", "WentOnAmber"}) {
+    if (std::string(other) != leaving.verdict) {
+      EXPECT_FALSE(Object(std::string("Canvas/LightVerdicts/") + other).activeSelf()) << other;
+    }
+  }
+  EXPECT_EQ(manager().fine, leaving.fine);
+  Seconds(2.1);
+  EXPECT_FALSE(verdict.activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, LeavingTheLight,
+                         ::testing::Values(Leaving{"OnRed", 5.0, "RanRedLight", "red light", -500},
+                                           Leaving{"OnRedAndAmber", 11.0, "RanRedLight",
+                                                   "red light", -500},
+                                           Leaving{"OnGreen", 20.0, "WaitedForGreen", "green", 0},
+                                           Leaving{"OnAmber", 28.0, "WentOnAmber", "amber", -500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app
