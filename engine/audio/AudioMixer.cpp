@@ -99,6 +99,17 @@ void AudioMixer::SetLoop(ChannelId id, bool loop) {
   if (Channel* channel = Find(id)) channel->loop = loop;
 }
 
+void AudioMixer::SetPitch(ChannelId id, float pitch) {
+  Lock lock(mutex_);
+  Channel* channel = Find(id);
+  if (channel == nullptr) return;
+  // NaN from a broken curve keeps the rate it had.
+  if (std::isnan(pitch)) return;
+  channel->pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+  // Only a sounding channel has anything to glide from.
+  if (!channel->clip && channel->oneShots.empty()) channel->mixedPitch = channel->pitch;
+}
+
 void AudioMixer::SetScheduledEndTime(ChannelId id, double clockSeconds) {
   Lock lock(mutex_);
   Channel* channel = Find(id);
@@ -115,6 +126,7 @@ ChannelState AudioMixer::State(ChannelId id) const {
   state.playing = channel->clip.has_value() && !channel->paused;
   state.time = channel->clip ? static_cast<double>(channel->clip->position) / kFrequency : 0.0;
   state.oneShots = static_cast<int>(channel->oneShots.size());
+  state.pitch = channel->pitch;
   return state;
 }
 
@@ -149,7 +161,8 @@ int AudioMixer::SoundingVoices() const {
 }
 
 bool AudioMixer::RenderVoice(Voice& voice, float* out, int64_t frames, int64_t limit, float gain,
-                             bool loop) {
+                             bool loop, Glide rate) {
+  if (!rate.Unity()) return RenderResampled(voice, out, frames, limit, gain, loop, rate);
   const AudioClip& clip = *voice.clip;
   const int64_t length = clip.frames();
   // An empty clip has nothing to loop over; it simply ends.
@@ -184,6 +197,39 @@ bool AudioMixer::RenderVoice(Voice& voice, float* out, int64_t frames, int64_t l
   return limit > done;
 }
 
+bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64_t limit,
+                                 float gain, bool loop, Glide rate) {
+  const AudioClip& clip = *voice.clip;
+  const int64_t length = clip.frames();
+  if (length == 0) return false;
+  const int64_t budget = std::min(frames, limit);
+  const int channels = clip.channels();
+  const bool audible = out != nullptr && gain > 0.0f;
+  const double step = (rate.to - rate.from) / static_cast<double>(frames);
+  for (int64_t i = 0; i < budget; ++i) {
+    if (audible) {
+      // The frame after the last one is the first again in a loop, silence otherwise.
+      const int64_t next = voice.position + 1 < length ? voice.position + 1 : (loop ? 0 : -1);
+      const float blend = static_cast<float>(voice.fraction);
+      for (int c = 0; c < 2; ++c) {
+        const int source = channels == 1 ? 0 : c;
+        const float from = clip.Sample(voice.position, source);
+        const float to = next >= 0 ? clip.Sample(next, source) : 0.0f;
+        out[2 * i + c] += (from + (to - from) * blend) * gain;
+      }
+    }
+    voice.fraction += rate.from + step * static_cast<double>(i);
+    const double whole = std::floor(voice.fraction);
+    voice.fraction -= whole;
+    voice.position += static_cast<int64_t>(whole);
+    if (voice.position >= length) {
+      if (!loop) return false;
+      voice.position %= length;
+    }
+  }
+  return limit > budget;
+}
+
 void AudioMixer::Render(float* out, int64_t frames) {
   if (frames <= 0) return;
   if (out != nullptr) std::fill(out, out + frames * 2, 0.0f);
@@ -192,11 +238,13 @@ void AudioMixer::Render(float* out, int64_t frames) {
   for (auto& [id, channel] : channels_) {
     if (channel.paused) continue;
     const float gain = channel.volume * listenerVolume_;
+    const Glide rate{channel.mixedPitch, channel.pitch};
+    channel.mixedPitch = channel.pitch;
     if (channel.clip) {
       int64_t limit = kNoLimit;
       if (channel.scheduledEnd >= 0)
         limit = std::max<int64_t>(0, channel.scheduledEnd - clockFrames_);
-      if (!RenderVoice(*channel.clip, out, frames, limit, gain, channel.loop)) {
+      if (!RenderVoice(*channel.clip, out, frames, limit, gain, channel.loop, rate)) {
         channel.clip.reset();
         channel.scheduledEnd = -1;
       }
@@ -205,7 +253,7 @@ void AudioMixer::Render(float* out, int64_t frames) {
     shots.erase(std::remove_if(shots.begin(), shots.end(),
                                [&](Voice& shot) {
                                  return !RenderVoice(shot, out, frames, kNoLimit,
-                                                     gain * shot.volumeScale, false);
+                                                     gain * shot.volumeScale, false, rate);
                                }),
                 shots.end());
   }

@@ -15,8 +15,9 @@ namespace engine {
 struct ChannelState {
   bool playing = false;  // the channel's own clip is sounding (not paused, not stopped)
   bool paused = false;
-  double time = 0.0;  // position of the channel's own clip, seconds
-  int oneShots = 0;   // one-shot plays still sounding
+  double time = 0.0;   // position of the channel's own clip, seconds
+  float pitch = 1.0f;  // the rate the channel is heading for (see SetPitch)
+  int oneShots = 0;    // one-shot plays still sounding
 };
 
 // Mixes every playing sound into one stereo stream at 44100 frames per second and keeps the
@@ -45,6 +46,12 @@ class AudioMixer {
   void PlayOneShot(ChannelId id, std::shared_ptr<const AudioClip> clip, float volumeScale);
   void SetVolume(ChannelId id, float volume);
   void SetLoop(ChannelId id, bool loop);
+  // Playback rate of everything on the channel: 2 plays an octave higher and twice as fast.
+  // Clamped to [kMinPitch, kMaxPitch]; a change glides over the next mix instead of jumping,
+  // so a pitch set once a frame (an engine following its revs) never clicks.
+  void SetPitch(ChannelId id, float pitch);
+  static constexpr float kMinPitch = 0.05f;
+  static constexpr float kMaxPitch = 8.0f;
   // The channel's own clip stops when the audio clock reaches `clockSeconds`. A time already
   // passed stops it at the next mix; a paused channel is checked again when it resumes.
   void SetScheduledEndTime(ChannelId id, double clockSeconds);
@@ -72,10 +79,19 @@ class AudioMixer {
     std::shared_ptr<const AudioClip> clip;
     int64_t position = 0;  // frames into the clip
     float volumeScale = 1.0f;
+    double fraction = 0.0;  // between `position` and the next frame, at rates other than 1
+  };
+  // The rate over one mix: from `from` at its first frame to `to` at its end.
+  struct Glide {
+    double from = 1.0;
+    double to = 1.0;
+    bool Unity() const { return from == 1.0 && to == 1.0; }
   };
   struct Channel {
     float volume = 1.0f;
     bool loop = false;
+    float pitch = 1.0f;       // asked for
+    float mixedPitch = 1.0f;  // reached by the end of the last mix
     bool paused = false;
     std::optional<Voice> clip;
     int64_t scheduledEnd = -1;  // audio clock frame, or -1
@@ -87,7 +103,10 @@ class AudioMixer {
   // Plays up to `frames` frames of a voice into `out` (may be null), stopping early after
   // `limit` frames. Returns false once the voice has finished.
   static bool RenderVoice(Voice& voice, float* out, int64_t frames, int64_t limit, float gain,
-                          bool loop);
+                          bool loop, Glide rate);
+  // RenderVoice at a rate other than 1: reads between frames with linear interpolation.
+  static bool RenderResampled(Voice& voice, float* out, int64_t frames, int64_t limit, float gain,
+                              bool loop, Glide rate);
 
   mutable std::mutex mutex_;
   std::unordered_map<ChannelId, Channel> channels_;

@@ -23,6 +23,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
   // afterwards.
   Field(type, "clip", &AudioSource::clip_);
   Field(type, "volume", &AudioSource::volume_);
+  Field(type, "pitch", &AudioSource::pitch_);
   Field(type, "loop", &AudioSource::loop_);
   Field(type, "playOnAwake", &AudioSource::playOnAwake_);
   type.Op("Play", &AudioSource::Play)
@@ -30,7 +31,8 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
       .Op("Pause", &AudioSource::Pause)
       .Op("UnPause", &AudioSource::UnPause)
       .Op("SetVolume", &AudioSource::SetVolume)
-      .Op("SetLoop", &AudioSource::SetLoop);
+      .Op("SetLoop", &AudioSource::SetLoop)
+      .Op("SetPitch", &AudioSource::SetPitch);
 }
 
 AudioMixer* AudioSource::Channel(const char* operation) {
@@ -50,6 +52,7 @@ AudioMixer* AudioSource::Channel(const char* operation) {
   channel_ = mixer_->OpenChannel();
   mixer_->SetVolume(channel_, volume_);
   mixer_->SetLoop(channel_, loop_);
+  mixer_->SetPitch(channel_, pitch_);
   return mixer_;
 }
 
@@ -66,6 +69,12 @@ void AudioSource::SetClip(Ref<AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   if (mixer_ != nullptr) mixer_->SetVolume(channel_, volume_);
+}
+
+void AudioSource::SetPitch(float pitch) {
+  if (std::isnan(pitch)) return;
+  pitch_ = std::clamp(pitch, AudioMixer::kMinPitch, AudioMixer::kMaxPitch);
+  if (mixer_ != nullptr) mixer_->SetPitch(channel_, pitch_);
 }
 
 void AudioSource::SetLoop(bool loop) {
@@ -129,6 +138,7 @@ float AudioSource::time() const {
 void AudioSource::Awake() {
   // Scene data may hold any number; the source only ever plays between silence and full.
   SetVolume(volume_);
+  SetPitch(std::isnan(pitch_) ? 1.0f : pitch_);
 }
 
 void AudioSource::OnEnable() {

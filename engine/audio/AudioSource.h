@@ -23,6 +23,10 @@ class AudioSource : public Behaviour {
   float volume() const { return volume_; }
   // Clamped to [0, 1]; applies at once, to one-shots too.
   void SetVolume(float volume);
+  float pitch() const { return pitch_; }
+  // Playback rate (1 as recorded, 2 an octave up and twice as fast), clamped to the mixer's
+  // range; changes glide over a few milliseconds.
+  void SetPitch(float pitch);
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   bool playOnAwake() const { return playOnAwake_; }
@@ -57,6 +61,7 @@ class AudioSource : public Behaviour {
 
   Ref<AudioClip> clip_;
   float volume_ = 1.0f;
+  float pitch_ = 1.0f;
   bool loop_ = false;
   bool playOnAwake_ = true;
   AudioMixer* mixer_ = nullptr;

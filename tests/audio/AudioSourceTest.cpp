@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -55,6 +56,20 @@ TEST_F(AudioSourceTest, TwoSecondClipIsHalfWayAtOneSecondAndStopsAtTwo) {
   engine_.RunFrames(1, kFrame);
   EXPECT_FALSE(source_->isPlaying());
   EXPECT_EQ(source_->time(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, PitchSetBeforePlayingMakesTheClipFasterFromTheStart) {
+  source_->SetPitch(2.0f);
+  source_->SetClip(twoSeconds_);
+  source_->Play();
+  engine_.RunFor(0.5, kFrame);
+  EXPECT_NEAR(source_->time(), 1.0f, 1e-4);
+  engine_.RunFor(0.5 + kFrame, kFrame);
+  EXPECT_FALSE(source_->isPlaying());
+  source_->SetPitch(0.0f);
+  EXPECT_EQ(source_->pitch(), AudioMixer::kMinPitch);
+  source_->SetPitch(std::nanf(""));
+  EXPECT_EQ(source_->pitch(), AudioMixer::kMinPitch);
 }
 
 TEST_F(AudioSourceTest, ClockRunsOnRealTimeEvenWhenTheGameIsPaused) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -147,6 +148,94 @@ TEST(AudioMixerTest, EmptyClipEndsEvenWhenLooping) {
   mixer.Play(channel, Constant(0.5f, 0));
   Mix(mixer, 4);
   EXPECT_FALSE(mixer.State(channel).playing);
+}
+
+// A mono clip whose frame i holds i / frames, so the value heard tells where in the clip the
+// mixer was reading.
+std::shared_ptr<const AudioClip> Ramp(int64_t frames) {
+  std::vector<float> samples(static_cast<size_t>(frames));
+  for (int64_t i = 0; i < frames; ++i) samples[i] = static_cast<float>(i) / frames;
+  return AudioClip::FromFloats(1, samples);
+}
+
+TEST(AudioMixerPitchTest, TheClipIsReadAtThePitchWithValuesBetweenFrames) {
+  struct Case {
+    float pitch;
+    int64_t frames;
+  };
+  for (const Case& c :
+       {Case{1.0f, 300}, Case{2.0f, 300}, Case{0.5f, 300}, Case{1.5f, 300}, Case{0.25f, 300}}) {
+    SCOPED_TRACE(c.pitch);
+    AudioMixer mixer;
+    auto channel = mixer.OpenChannel();
+    mixer.SetPitch(channel, c.pitch);
+    mixer.Play(channel, Ramp(1000));
+    auto out = Mix(mixer, c.frames);
+    for (int64_t k : {int64_t{0}, int64_t{1}, int64_t{7}, int64_t{99}, int64_t{299}}) {
+      EXPECT_NEAR(out[2 * k], k * c.pitch / 1000.0f, 2e-4) << "frame " << k;
+      EXPECT_FLOAT_EQ(out[2 * k], out[2 * k + 1]);
+    }
+    EXPECT_NEAR(mixer.State(channel).time, c.frames * c.pitch / AudioMixer::kFrequency, 1e-7);
+  }
+}
+
+TEST(AudioMixerPitchTest, FasterClipsEndSoonerAndLoopsWrapAtTheirOwnLength) {
+  AudioMixer mixer;
+  auto once = mixer.OpenChannel();
+  auto looped = mixer.OpenChannel();
+  mixer.SetPitch(once, 2.0f);
+  mixer.SetPitch(looped, 2.0f);
+  mixer.SetLoop(looped, true);
+  mixer.Play(once, Constant(0.25f, 100));
+  mixer.Play(looped, Constant(0.25f, 5));
+  auto out = Mix(mixer, 60);
+  EXPECT_NEAR(out[2 * 49], 0.5f, 1e-3);   // both sound
+  EXPECT_NEAR(out[2 * 50], 0.25f, 1e-3);  // the single play is over after half its frames
+  EXPECT_FALSE(mixer.State(once).playing);
+  EXPECT_TRUE(mixer.State(looped).playing);
+  EXPECT_DOUBLE_EQ(mixer.State(looped).time, 0.0);  // 120 frames read: 24 turns of 5
+  // One-shots follow the channel's rate too.
+  mixer.PlayOneShot(once, Constant(0.5f, 10), 1.0f);
+  Mix(mixer, 5);
+  EXPECT_EQ(mixer.State(once).oneShots, 0);
+}
+
+TEST(AudioMixerPitchTest, AChangeWhileSoundingGlidesOverOneMix) {
+  AudioMixer mixer;
+  auto channel = mixer.OpenChannel();
+  mixer.SetLoop(channel, true);
+  mixer.Play(channel, Ramp(8000));
+  Mix(mixer, 1000);
+  mixer.SetPitch(channel, 3.0f);
+  auto glide = Mix(mixer, 1000);
+  // Steps between successive frames grow from 1 to 3 frames of the clip, never jumping.
+  const float first = (glide[2 * 10] - glide[0]) * 8000.0f / 10.0f;
+  const float last = (glide[2 * 999] - glide[2 * 989]) * 8000.0f / 10.0f;
+  EXPECT_NEAR(first, 1.0f, 0.1f);
+  EXPECT_NEAR(last, 3.0f, 0.1f);
+  // 1000 frames at rates from 1 to 3: about 2000 frames of the clip.
+  EXPECT_NEAR(mixer.State(channel).time * 44100.0, 1000.0 + 2000.0, 2.0);
+  Mix(mixer, 1000);
+  EXPECT_NEAR(mixer.State(channel).time * 44100.0, 3000.0 + 3000.0, 2.0);
+}
+
+TEST(AudioMixerPitchTest, PitchIsClampedAndNotANumberKeepsTheLastOne) {
+  AudioMixer mixer;
+  auto channel = mixer.OpenChannel();
+  EXPECT_EQ(mixer.State(channel).pitch, 1.0f);
+  mixer.SetPitch(channel, 0.0f);
+  EXPECT_EQ(mixer.State(channel).pitch, AudioMixer::kMinPitch);
+  mixer.SetPitch(channel, 100.0f);
+  EXPECT_EQ(mixer.State(channel).pitch, AudioMixer::kMaxPitch);
+  mixer.SetPitch(channel, std::nanf(""));
+  EXPECT_EQ(mixer.State(channel).pitch, AudioMixer::kMaxPitch);
+  // A scheduled end is counted on the audio clock, whatever the rate.
+  mixer.SetPitch(channel, 0.5f);
+  mixer.Play(channel, Constant(0.5f, 1000));
+  mixer.SetScheduledEndTime(channel, 10.0 / AudioMixer::kFrequency);
+  auto out = Mix(mixer, 12);
+  EXPECT_NEAR(out[2 * 9], 0.5f, 1e-3);
+  EXPECT_EQ(out[2 * 10], 0.0f);
 }
 
 TEST(AudioClipTest, RefusesImpossibleShapes) {
