@@ -19,6 +19,7 @@
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/FirstRun.h"
 #include "game/core/Selections.h"
 #include "game/menu/MenuComponents.h"
 #include "game/rules/RulesComponents.h"
@@ -125,6 +126,7 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine::InstallSceneFiles(engine, content);
   engine::RegisterRenderDemoScenes(engine.Scenes());
   traffic::TownDemo::Register(engine.Scenes());
+  game::FirstRun::Apply();
   // --level and --car open a Driving School level as the menu and the garage would have.
   if (options.level >= 0) game::MainMenuSelections::LevelNo = options.level;
   if (options.car >= 0) game::GarageSelections::PlayerNo = options.car;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "packages/vehicle/CarController.h"
+#include "packages/vehicle/CarSounds.h"
 #include "packages/vehicle/CustomizerPanel.h"
 #include "packages/vehicle/DashboardButton.h"
 #include "packages/vehicle/DriveCamera.h"
@@ -13,6 +14,7 @@ namespace vehicle {
 
 void RegisterVehicleComponents() {
   engine::RegisterComponent<CarController>();
+  engine::RegisterComponent<CarSounds>();
   engine::RegisterComponent<DriveCamera>();
   engine::RegisterComponent<MobileControls>();
   engine::RegisterComponent<HoldButton>();

@@ -38,7 +38,8 @@ TEST(SoundRecipesTest, TheGamesSoundsAreAllMadeAndRegistered) {
   const int added = LoadSoundRecipes(path);
   EXPECT_GE(added, 15);
   for (const char* name : {"Click", "Beep", "Coin", "Horn", "Crash", "Fanfare", "EngineHum",
-                           "MusicCruise", "MusicSunset", "MusicTown"}) {
+                           "TyreSqueal", "Tick", "Tock", "Chime", "Buzz", "MusicCruise",
+                           "MusicSunset", "MusicTown"}) {
     AudioClip* clip = Assets::Find<AudioClip>(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->length(), 0.0f) << name;
@@ -82,6 +83,18 @@ TEST(SoundRecipesTest, HumLoopsWithoutAJump) {
     largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
   }
   EXPECT_LE(std::abs(samples.front() - samples.back()), largest);
+}
+
+TEST(SoundRecipesTest, TheCarsLoopsMeetThemselvesWithoutAClick) {
+  LoadSoundRecipes(ContentDir() + "/sounds.json");
+  for (const char* name : {"EngineHum", "TyreSqueal"}) {
+    const auto& samples = Assets::Find<AudioClip>(name)->samples();
+    int largest = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+      largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(samples.front() - samples.back()), largest) << name;
+  }
 }
 
 TEST(SoundRecipesTest, NoiseIsTheSameOnEveryRun) {

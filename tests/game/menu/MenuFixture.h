@@ -7,7 +7,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -62,6 +65,11 @@ class MenuFixture : public ::testing::Test {
     MainMenu::LevelNo = 0;
     MainMenu::MissionNo = 0;
     RegisterMenuSceneComponents();
+    // The menu's click, short and silent: generating every recipe would cost each test.
+    if (engine::Assets::Find<engine::AudioClip>("Click") == nullptr) {
+      engine::Assets::Add<engine::AudioClip>(
+          "Click", std::make_shared<engine::AudioClip>(1, std::vector<int16_t>(441)));
+    }
     engine::AudioSystem::Install(engine_);
     engine::InstallUi(engine_);
     engine::InstallSceneFiles(engine_, ContentRoot());
