@@ -4,6 +4,7 @@
 #include "game/school/ArrowFace.h"
 #include "game/school/Checkpoint.h"
 #include "game/school/FinishPoint.h"
+#include "game/school/HideAfter.h"
 #include "game/school/StartTutorial.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterRunComponents() {
   engine::RegisterComponent<ArrowFace>();
   engine::RegisterComponent<FinishPoint>();
   engine::RegisterComponent<StartTutorial>();
+  engine::RegisterComponent<HideAfter>();
 }
 
 }  // namespace game
