@@ -184,6 +184,7 @@ LevelRun::Result LevelRun::Play() {
     last = now;
     Frames(1);
     WatchVerdicts();
+    if (watch) watch();
     if (failed.activeInHierarchy()) {
       Failed("the fail panel showed", pilot.doing());
       return result;

@@ -33,6 +33,9 @@ class LevelRun {
 
   LevelRun(engine::Engine& engine, int level, std::ostream& out);
 
+  // Called after every frame the autopilot drives, for tests that watch the run.
+  std::function<void()> watch;
+
   // Loads the level unless `alreadyLoaded` (the previous level's Next button loaded it).
   bool Open(bool alreadyLoaded);
   Result Play();

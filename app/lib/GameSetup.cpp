@@ -21,6 +21,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/core/FirstRun.h"
 #include "game/core/Selections.h"
+#include "game/hud/HudComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/rules/RulesComponents.h"
 #include "game/school/GameManager.h"
@@ -90,6 +91,7 @@ void RegisterAllComponents() {
   game::RegisterSchoolComponents();
   game::RegisterRunComponents();
   game::RegisterRulesComponents();
+  game::RegisterHudComponents();
   game::RegisterSettingsComponents();
   game::RegisterMenuComponents();
 }

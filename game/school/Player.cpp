@@ -41,6 +41,7 @@ engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
   if (zone->CompareTag("Tutorial")) {
     StartTutorial::Instance->ButtonOn();
   } else if (zone->CompareTag("Fail")) {
+    if (failCause_ == FailCause::None) failCause_ = FailCause::FatalZone;
     HealthBar::instance->healthBar->SetValue(0.0f);
     HealthBar::health = 0;
   } else if (zone->CompareTag("SeatBelt")) {
@@ -66,6 +67,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
   engine::Slider& bar = *HealthBar::instance->healthBar;
   bar.SetValue(bar.value() - 1.0f);
   --HealthBar::health;
+  if (HealthBar::health <= 0 && failCause_ == FailCause::None) failCause_ = FailCause::Crashes;
 }
 
 }  // namespace game

@@ -19,6 +19,10 @@ class Player : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rb;
   bool seatbelt = false;
 
+  // What emptied the health bar, for the fail panel to say.
+  enum class FailCause { None, FatalZone, Crashes };
+  FailCause failCause() const { return failCause_; }
+
   static void Reflect(engine::TypeBuilder<Player>& b);
 
   void Awake() override;
@@ -31,6 +35,7 @@ class Player : public engine::Behaviour {
   engine::Routine Entered(engine::Ref<engine::GameObject> zone);
 
   engine::Ref<vehicle::CarController> carController;
+  FailCause failCause_ = FailCause::None;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/core/Cash.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
+#include "game/school/Player.h"
 
 namespace game {
 
@@ -61,12 +62,30 @@ void FailPanel::Reflect(engine::TypeBuilder<FailPanel>& b) {
   engine::Field(b, "LevelText", &FailPanel::LevelText);
   engine::Field(b, "QouteText", &FailPanel::QouteText);
   engine::Field(b, "Qoute", &FailPanel::Qoute);
+  engine::Field(b, "ReasonText", &FailPanel::ReasonText);
+  engine::Field(b, "ZoneReason", &FailPanel::ZoneReason);
+  engine::Field(b, "CrashReason", &FailPanel::CrashReason);
 }
 
 void FailPanel::Start() {
   const int number = PlayedNumber(Parking);
   QouteText->SetText(Qoute[number]);
   LevelText->SetText(std::to_string(number + 1));
+  engine::Text* reason = ReasonText.TryGet();
+  if (reason == nullptr) return;
+  const Player* player = Player::Instance.TryGet();
+  const Player::FailCause cause = player != nullptr ? player->failCause() : Player::FailCause::None;
+  switch (cause) {
+    case Player::FailCause::FatalZone:
+      reason->SetText(ZoneReason);
+      break;
+    case Player::FailCause::Crashes:
+      reason->SetText(CrashReason);
+      break;
+    case Player::FailCause::None:
+      reason->SetText("");
+      break;
+  }
 }
 
 }  // namespace game

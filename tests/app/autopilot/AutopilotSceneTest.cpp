@@ -28,7 +28,7 @@ using State = game::TrafficLight::TrafficLightState;
 
 // Level 0 of the shipped Driving School: no town traffic, so whatever stands in the car's way
 // is what the test puts there. Its route runs north from z -120 through a traffic light whose
-// zone covers z -47 to -35 on the northbound lane (x -27.5).
+// zone covers z -67 to -35 on the northbound lane (x -27.5).
 class SchoolDrive : public ::testing::Test {
  protected:
   static constexpr float kLane = -27.5f;
