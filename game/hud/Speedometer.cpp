@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "game/hud/PlayerCar.h"
 #include "game/school/GameManager.h"
+#include "game/school/StartTutorial.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/Gearbox.h"
 
@@ -31,6 +32,19 @@ const char* Speedometer::GearLetter(bool engineRunning, bool reverse) {
   return reverse ? "R" : "D";
 }
 
+namespace {
+
+// The first lesson starts the vehicle with its own first button instead of the engine-start card.
+bool TutorialBeforeStart() {
+  const StartTutorial* tutorial = StartTutorial::Instance.TryGet();
+  if (tutorial == nullptr || !tutorial->gameObject().activeInHierarchy()) return false;
+  if (tutorial->Button.size() == 0) return false;
+  const engine::GameObject* start = tutorial->Button[0].TryGet();
+  return start != nullptr && start->activeInHierarchy();
+}
+
+}  // namespace
+
 void Speedometer::Update() {
   const vehicle::CarController* car = PlayerCar();
   const float kmh = car != nullptr ? car->CurrentSpeed() : 0.0f;
@@ -41,7 +55,8 @@ void Speedometer::Update() {
   const engine::GameObject* controls = run != nullptr ? run->Controls.TryGet() : nullptr;
   const engine::GameObject* engineStart = run != nullptr ? run->EngineStart.TryGet() : nullptr;
   const bool running = car != nullptr && controls != nullptr && controls->activeInHierarchy() &&
-                       (engineStart == nullptr || !engineStart->activeInHierarchy());
+                       (engineStart == nullptr || !engineStart->activeInHierarchy()) &&
+                       !TutorialBeforeStart();
   const bool reverse = car != nullptr && car->CurrentGear() == vehicle::Gearbox::kReverse;
   GearText->SetText(GearLetter(running, reverse));
   const auto lamp = [&](vehicle::Side side) {

@@ -9,10 +9,10 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -158,6 +158,9 @@ class SchoolFixture : public ::testing::Test {
     FailPanel& failPanel = failed.AddComponent<FailPanel>();
     failPanel.LevelText = AddText(s, "Level", failed);
     failPanel.QouteText = AddText(s, "Quote", failed);
+    failPanel.ReasonText = AddText(s, "Reason", failed);
+    failPanel.ZoneReason = "Drove into the river";
+    failPanel.CrashReason = "Five crashes with traffic";
     for (const char* quote : {"Belt up first.", "Green means go.", "Mind the gap."}) {
       completePanel.Qoute.push_back(quote);
       failPanel.Qoute.push_back(quote);

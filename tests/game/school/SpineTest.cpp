@@ -256,6 +256,43 @@ TEST_F(Spine, AFailZoneEmptiesTheBarAtOnce) {
   EXPECT_FLOAT_EQ(HealthBar::instance->healthBar->value(), 0.0f);
 }
 
+struct FailReasonCase {
+  const char* name;
+  int hits;    // traffic hits before the river, if any
+  bool river;  // then the car leaves the road into a fatal zone
+  const char* reason;
+};
+
+TEST_F(Spine, TheFailPanelSaysWhatEmptiedTheHealthBar) {
+  const FailReasonCase cases[] = {
+      {"five hits", 5, false, "Five crashes with traffic"},
+      {"the river", 0, true, "Drove into the river"},
+      {"four hits, then the river", 4, true, "Drove into the river"},
+  };
+  for (const FailReasonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1);
+    const engine::Vec3 at = car().transform().position();
+    for (int i = 0; i < c.hits; ++i) {
+      TrafficCarAt(at + engine::Vec3{0, 0, 0.2f * static_cast<float>(i)});
+    }
+    Frames(2);
+    if (c.river) {
+      engine::GameObject& zone = scene().CreateObject("River");
+      zone.SetTag("Fail");
+      zone.transform().SetPosition(at);
+      engine::BoxCollider& box = zone.AddComponent<engine::BoxCollider>();
+      box.SetSize({6, 4, 6});
+      box.SetIsTrigger(true);
+      Frames(2);
+    }
+    Seconds(6.5);
+    ASSERT_TRUE(Shown("Canvas/FailPanel"));
+    EXPECT_EQ(TextOf("Canvas/FailPanel/Reason"), c.reason);
+    EXPECT_EQ(TextOf("Canvas/FailPanel/Quote"), "Green means go.") << "the quote stays";
+  }
+}
+
 TEST_F(Spine, ATutorialZoneWithoutATutorialIsLoggedAndTheRunGoesOn) {
   Open(1);
   engine::GameObject& zone = scene().CreateObject("TutorialZone");
