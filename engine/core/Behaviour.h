@@ -26,6 +26,32 @@ class Behaviour : public Component {
   void CancelInvoke(const std::string& operation);
   void CancelInvoke();
   bool IsInvoking(const std::string& operation) const;
+
+  // The same, naming the operation by its member: Invoke(&GameManager::HomeWait, 3.0). The
+  // delayed call still runs (and is logged and cancelled) under the operation's registered name.
+  template <class T>
+  void Invoke(void (T::*method)(), double delay) {
+    Invoke(NameOf(method), delay);
+  }
+  template <class T>
+  void InvokeRepeating(void (T::*method)(), double delay, double interval) {
+    InvokeRepeating(NameOf(method), delay, interval);
+  }
+  template <class T>
+  void CancelInvoke(void (T::*method)()) {
+    CancelInvoke(NameOf(method));
+  }
+  template <class T>
+  bool IsInvoking(void (T::*method)()) const {
+    return IsInvoking(NameOf(method));
+  }
+
+ private:
+  template <class T>
+  const std::string& NameOf(void (T::*method)()) const {
+    static_assert(std::is_base_of_v<Behaviour, T>, "delayed calls are operations of behaviours");
+    return OperationName<T>(method);
+  }
 };
 
 }  // namespace engine

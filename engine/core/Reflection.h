@@ -1,7 +1,9 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +45,9 @@ struct Operation {
   std::string name;
   ArgumentKind argument = ArgumentKind::None;
   std::function<void(Component&, const Argument&)> call;
+  // The member function itself (a `void (T::*)()` for an operation without argument), so code
+  // can name an operation by its member and never by a string that could be misspelt.
+  std::any method;
 };
 
 // Everything the engine knows about one component type: its name, how to make one, its fields
@@ -73,8 +78,10 @@ class TypeBuilder {
   TypeBuilder& Inherit();
 
   TypeBuilder& Op(std::string name, void (T::*method)()) {
-    return Add(std::move(name), ArgumentKind::None,
-               [method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); });
+    Add(std::move(name), ArgumentKind::None,
+        [method](Component& c, const Argument&) { (static_cast<T&>(c).*method)(); });
+    info_.operations.back().method = method;
+    return *this;
   }
   TypeBuilder& Op(std::string name, void (T::*method)(int)) {
     return Add(std::move(name), ArgumentKind::Int, [method](Component& c, const Argument& a) {
@@ -146,6 +153,18 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
   for (const Operation& op : TypeOf<Base>().operations) info_.operations.push_back(op);
   for (const auto& field : TypeOf<Base>().fields) info_.fields.push_back(field);
   return *this;
+}
+
+// The registered name of T's operation `method` (registered by T or a base it inherits).
+// Throws std::logic_error for a member that was never registered as an operation.
+template <class T, class Owner>
+const std::string& OperationName(void (Owner::*method)()) {
+  static_assert(std::is_base_of_v<Owner, T>);
+  for (const Operation& operation : TypeOf<T>().operations) {
+    const auto* registered = std::any_cast<void (Owner::*)()>(&operation.method);
+    if (registered != nullptr && *registered == method) return operation.name;
+  }
+  throw std::logic_error(TypeOf<T>().name + " has no operation registered for that member");
 }
 
 // The process-wide table of component types that scene data may name.

@@ -57,7 +57,7 @@ void TrafficLight::Reflect(engine::TypeBuilder<TrafficLight>& b) {
 }
 
 void TrafficLight::Start() {
-  Invoke("Trafficlight", 0.0);
+  Invoke(&TrafficLight::Trafficlight, 0.0);
   DarkenLenses();
   GovernJunctionAhead();
 }

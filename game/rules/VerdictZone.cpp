@@ -12,7 +12,7 @@ void VerdictZone::Reflect(engine::TypeBuilder<VerdictZone>& b) {
 void VerdictZone::OnTriggerEnter(engine::Collider& other) {
   if (!IsPlayerCar(other)) return;
   Verdict().SetActive(true);
-  Invoke("off", kShownSeconds);
+  Invoke(&VerdictZone::off, kShownSeconds);
 }
 
 void VerdictZone::off() {

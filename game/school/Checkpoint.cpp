@@ -28,7 +28,7 @@ void Checkpoint::OnTriggerEnter(engine::Collider& other) {
   animator->SetEnabled(true);
   ArrowFace::Instance->cam = engine::Ref<engine::Transform>(Next->transform());
   gameObject().GetChild(1).SetActive(true);
-  Invoke("wait", 2.0);
+  Invoke(&Checkpoint::wait, 2.0);
 }
 
 void Checkpoint::wait() {

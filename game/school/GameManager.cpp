@@ -122,7 +122,7 @@ void GameManager::Home() {
   engine::Time::SetTimeScale(1.0f);
   WithAds([](ads::AdsManager& ads) { ads.HideAllBanners(); });
   CommercialBreak->SetActive(true);
-  Invoke("HomeWait", 3.0);
+  Invoke(&GameManager::HomeWait, 3.0);
 }
 
 void GameManager::HomeWait() {
@@ -134,7 +134,7 @@ void GameManager::Seatbelt() {
   Player& car = *Player::Instance;
   if (car.seatbelt) return;
   SeatbeltReward->SetActive(true);
-  Invoke("SeatBeltWait", 2.0);
+  Invoke(&GameManager::SeatBeltWait, 2.0);
   car.seatbelt = true;
 }
 
@@ -184,7 +184,7 @@ void GameManager::Fail() {
   // The health bar asks every step while it is empty: the run fails once.
   if (!EndRun()) return;
   TakeControls(5.0f);
-  Invoke("FailAd", 3.0);
+  Invoke(&GameManager::FailAd, 3.0);
 }
 
 bool GameManager::EndRun() {
@@ -201,7 +201,7 @@ void GameManager::TakeControls(float drag) {
 void GameManager::FailAd() {
   WithAds([](ads::AdsManager& ads) { ads.HideAllBanners(); });
   CommercialBreak->SetActive(true);
-  Invoke("Failed", 3.0);
+  Invoke(&GameManager::Failed, 3.0);
 }
 
 void GameManager::Failed() {

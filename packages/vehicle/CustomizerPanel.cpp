@@ -23,7 +23,7 @@ void CustomizerPanel::Start() {
   Listen(rearSuspension, &CustomizerPanel::SetRearSuspension);
   Listen(frontCamber, &CustomizerPanel::SetFrontCamber);
   Listen(rearCamber, &CustomizerPanel::SetRearCamber);
-  Invoke("LoadSaved", 1.0);
+  Invoke(&CustomizerPanel::LoadSaved, 1.0);
 }
 
 void CustomizerPanel::LoadSaved() {

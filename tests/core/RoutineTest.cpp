@@ -18,6 +18,7 @@ class Timer : public Behaviour {
     b.Op("Ring", &Timer::Ring).Op("Tick", &Timer::Tick);
   }
   void Ring() { Note("ring"); }
+  void Unregistered() {}
   void Tick() {
     ++ticks;
     Note("tick");
@@ -187,6 +188,22 @@ TEST_F(Routines, AnUnknownOperationIsRefusedAndLogged) {
   timer.Invoke("NoSuchThing", 1.0);
   EXPECT_FALSE(timer.IsInvoking("NoSuchThing"));
   EXPECT_TRUE(Log::Saw("has no operation \"NoSuchThing\"", LogLevel::Error));
+}
+
+// Named by member, a delayed call runs under its registered name: a string and a member reach
+// the same call, and a member that was never registered cannot be scheduled.
+TEST_F(Routines, DelayedCallsCanBeNamedByTheirMember) {
+  Timer& timer = MakeTimer();
+  timer.InvokeRepeating(&Timer::Tick, 0.5, 1.0);
+  timer.Invoke(&Timer::Ring, 1.0);
+  EXPECT_TRUE(timer.IsInvoking("Tick"));
+  EXPECT_TRUE(timer.IsInvoking(&Timer::Ring));
+  RunSeconds(2.0);
+  timer.CancelInvoke(&Timer::Tick);
+  RunSeconds(2.0);
+  EXPECT_EQ(timer.journal, (std::vector<std::string>{"tick @0.50", "ring @1.00", "tick @1.50"}));
+  EXPECT_FALSE(timer.IsInvoking("Tick"));
+  EXPECT_THROW(timer.Invoke(&Timer::Unregistered, 1.0), std::logic_error);
 }
 
 TEST_F(Routines, AThrowingRoutineIsLoggedAndOthersGoOn) {
