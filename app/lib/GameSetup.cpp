@@ -33,6 +33,7 @@
 #include "packages/loading/LoadingComponents.h"
 #include "packages/traffic/TownDemo.h"
 #include "packages/traffic/TrafficComponents.h"
+#include "packages/vehicle/KeyButton.h"
 #include "packages/vehicle/VehicleComponents.h"
 
 namespace app {
@@ -123,6 +124,7 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
   engine::AudioSystem::Install(engine);
   engine::InstallUi(engine);
+  vehicle::KeyShortcuts::Install(engine);
   const fs::path content = LocateContent(options);
   engine::LoadSoundRecipes((content / "sounds.json").string());
   engine::InstallSceneFiles(engine, content);

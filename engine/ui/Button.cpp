@@ -9,6 +9,10 @@ void Button::OnPointerClick(const PointerEventData& eventData) {
   onClick.Invoke();
 }
 
+void Button::Submit() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
 void Button::Reflect(TypeBuilder<Button>& builder) {
   builder.Inherit<Selectable>();
   Field(builder, "onClick", &Button::onClick);

@@ -12,6 +12,8 @@ class Button final : public Selectable, public IPointerClickHandler {
   Event<> onClick;
 
   void OnPointerClick(const PointerEventData& eventData) override;
+  // A press of the button's key or of Enter on it: the same as a click.
+  void Submit() override;
 
   static void Reflect(TypeBuilder<Button>& builder);
 };

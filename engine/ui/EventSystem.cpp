@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -9,6 +10,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -75,6 +78,29 @@ bool Contains(const std::vector<GameObject*>& chain, const GameObject* object) {
   return std::find(chain.begin(), chain.end(), object) != chain.end();
 }
 
+Vec2 CentreOf(const GameObject& object) {
+  const auto* rect = object.GetComponent<RectTransform>();
+  return rect != nullptr ? rect->ScreenRect().center() : Vec2{};
+}
+
+// The selectables the keyboard's focus may stop on, in reading order: top row first, left to
+// right within a row.
+std::vector<GameObject*> FocusStops(const Scene& scene) {
+  std::vector<GameObject*> stops;
+  for (Selectable* selectable : scene.FindComponents<Selectable>()) {
+    GameObject& object = selectable->gameObject();
+    if (selectable->navigable() && EventSystem::Reachable(object)) stops.push_back(&object);
+  }
+  constexpr float kRowTolerance = 8.0f;
+  std::stable_sort(stops.begin(), stops.end(), [](const GameObject* a, const GameObject* b) {
+    const Vec2 pa = CentreOf(*a);
+    const Vec2 pb = CentreOf(*b);
+    if (std::abs(pa.y - pb.y) > kRowTolerance) return pa.y > pb.y;
+    return pa.x < pb.x;
+  });
+  return stops;
+}
+
 }  // namespace
 
 EventSystem& EventSystem::Install(Engine& engine) {
@@ -94,6 +120,7 @@ float EventSystem::DragThresholdPixels() {
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {
   GameObject* old = selected_.TryGet();
+  keyFocus_ = false;
   if (old == object) return;
   // The new selection is recorded first, so a deselect handler that selects again wins.
   selected_ = Ref<GameObject>(object);
@@ -101,6 +128,85 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   if (selected_.TryGet() == object) {
     Execute<ISelectHandler>(object, "OnSelect", [](ISelectHandler& h) { h.OnSelect(); });
   }
+}
+
+bool EventSystem::Reachable(const GameObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  const auto* selectable = object.GetComponent<Selectable>();
+  if (selectable != nullptr && !selectable->IsInteractable()) return false;
+  const auto* rect = object.GetComponent<RectTransform>();
+  if (rect == nullptr) return false;
+  const GameObject* hit = UiLayout::Raycast(object.scene(), rect->ScreenRect().center());
+  for (; hit != nullptr; hit = hit->parent()) {
+    if (hit == &object) return true;
+  }
+  return false;
+}
+
+GameObject* EventSystem::keyboardFocus() const {
+  GameObject* focus = selected_.TryGet();
+  if (!keyFocus_ || focus == nullptr || !Reachable(*focus)) return nullptr;
+  return focus;
+}
+
+void EventSystem::Focus(GameObject* object) {
+  if (object == nullptr) return;
+  SetSelectedGameObject(object);
+  keyFocus_ = selected_.TryGet() == object;
+}
+
+void EventSystem::MoveFocus(Vec2 direction) {
+  Scene* scene = Engine::Current().ActiveScene();
+  if (scene == nullptr) return;
+  const std::vector<GameObject*> stops = FocusStops(*scene);
+  if (stops.empty()) return;
+  GameObject* from = keyboardFocus();
+  if (from == nullptr) {
+    Focus(stops.front());
+    return;
+  }
+  const Vec2 origin = CentreOf(*from);
+  GameObject* best = nullptr;
+  float bestScore = 0.0f;
+  for (GameObject* stop : stops) {
+    if (stop == from) continue;
+    const Vec2 offset = CentreOf(*stop) - origin;
+    const float along = offset.x * direction.x + offset.y * direction.y;
+    if (along <= 1.0f) continue;
+    const float across = std::abs(offset.x * direction.y - offset.y * direction.x);
+    // Straight ahead beats nearer but far off to the side.
+    const float score = along + 2.0f * across;
+    if (best == nullptr || score < bestScore) {
+      best = stop;
+      bestScore = score;
+    }
+  }
+  Focus(best);
+}
+
+void EventSystem::FocusNext(bool backwards) {
+  Scene* scene = Engine::Current().ActiveScene();
+  if (scene == nullptr) return;
+  const std::vector<GameObject*> stops = FocusStops(*scene);
+  if (stops.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), keyboardFocus());
+  const auto count = static_cast<std::ptrdiff_t>(stops.size());
+  std::ptrdiff_t index = 0;
+  if (at != stops.end()) {
+    index = (at - stops.begin() + (backwards ? count - 1 : 1)) % count;
+  } else if (backwards) {
+    index = count - 1;
+  }
+  Focus(stops[static_cast<size_t>(index)]);
+}
+
+bool EventSystem::SubmitFocus() {
+  GameObject* focus = keyboardFocus();
+  if (focus == nullptr) return false;
+  for (Selectable* selectable : focus->GetComponents<Selectable>()) {
+    Guarded(*selectable, "Submit", [selectable] { selectable->Submit(); });
+  }
+  return true;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -150,6 +256,7 @@ void EventSystem::InputPhase(Scene& scene) {
 void EventSystem::SceneUnloading(Scene& /*scene*/) {
   pointers_.clear();
   selected_.Reset();
+  keyFocus_ = false;
   primaryTouch_.reset();
 }
 

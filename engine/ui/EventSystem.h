@@ -40,6 +40,20 @@ class EventSystem final : public EngineSystem {
   GameObject* currentSelectedGameObject() const { return selected_.TryGet(); }
   // Deselects the old selection (ends an edit) and selects the new one.
   void SetSelectedGameObject(GameObject* object);
+  // The selection when the keyboard or the pad moved it there and it can still be used, else
+  // nullptr. It is drawn ringed.
+  GameObject* keyboardFocus() const;
+  // Moves the keyboard focus to the nearest usable, navigable selectable in a screen direction
+  // (y up), or to the first one in reading order when nothing has the focus.
+  void MoveFocus(Vec2 direction);
+  // The next (or previous) usable, navigable selectable in reading order, wrapping round.
+  void FocusNext(bool backwards);
+  // Enter on the focused selectable; false when nothing has the focus.
+  bool SubmitFocus();
+  // Whether the player can use the object now: active, interactable if it is a selectable, and
+  // not covered at its centre by another widget that catches the pointer.
+  static bool Reachable(const GameObject& object);
+
   // Whether the pointer is over a widget that catches it, as of its last event.
   bool IsPointerOverGameObject(int pointerId = kMouseLeft) const;
   // The drag threshold on the current screen, in pixels.
@@ -58,6 +72,7 @@ class EventSystem final : public EngineSystem {
   };
 
   void Drag(PointerEventData& data);
+  void Focus(GameObject* object);
   void UpdateEnter(PointerEventData& data, GameObject* now);
   void Typing(const InputEvent& event);
   // Sends the raw event to the given IGuiEventHandler components that are still live.
@@ -70,6 +85,8 @@ class EventSystem final : public EngineSystem {
   // Pressed pointers, and the mouse's left button always (it carries the hover).
   std::map<int, Pointer> pointers_;
   Ref<GameObject> selected_;
+  // The selection came from the keyboard or the pad.
+  bool keyFocus_ = false;
   // The finger that stands in for the mouse in raw events while it is down.
   std::optional<int> primaryTouch_;
   // Mouse buttons held as the raw events tell it (bit per button), and where the last was.

@@ -126,6 +126,7 @@ void Selectable::OnDeselect() {
 
 void Selectable::Reflect(TypeBuilder<Selectable>& builder) {
   Field(builder, "interactable", &Selectable::interactable_);
+  Field(builder, "navigable", &Selectable::navigable_);
   Field(builder, "targetGraphic", &Selectable::targetGraphic_);
   Field(builder, "normalColor", &Selectable::normalColor_);
   Field(builder, "highlightedColor", &Selectable::highlightedColor_);

@@ -14,6 +14,9 @@ enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 // per state shown by tinting the target graphic (by default the graphic on the same object).
 // A non-interactable selectable still catches the pointer, so a greyed-out button swallows a
 // press instead of passing it to what lies beneath.
+//
+// The keyboard's and the pad's focus moves between navigable selectables (EventSystem's
+// MoveFocus and FocusNext); the focused one is drawn with a ring round it.
 class Selectable : public Behaviour,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
@@ -33,6 +36,13 @@ class Selectable : public Behaviour,
   void SetTargetGraphic(Ref<Graphic> graphic);
   ColorBlock colors() const;
   void SetColors(const ColorBlock& colors);
+
+  // Whether the keyboard's focus stops here. Buttons that have their own key (a driving
+  // dashboard's) leave it off, so the arrow keys steer instead of wandering over them.
+  bool navigable() const { return navigable_; }
+  void SetNavigable(bool navigable) { navigable_ = navigable; }
+  // What a press of Enter on the focused selectable does; nothing by default.
+  virtual void Submit() {}
 
   SelectionState currentSelectionState() const;
   // The tint of the current state.
@@ -57,6 +67,7 @@ class Selectable : public Behaviour,
 
  private:
   bool interactable_ = true;
+  bool navigable_ = true;
   Ref<Graphic> targetGraphic_;
   // The colour block member by member, so scene files can set each one.
   Color normalColor_ = ColorBlock{}.normalColor;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawable.h"
 
@@ -48,6 +49,24 @@ void Walk(const Scene& scene, Visit visit) {
   }
 }
 
+// A bright frame just outside a rectangle, thick enough to find at a glance.
+void AppendFocusRing(const GameObject& object, const UiPlacement& placement,
+                     std::vector<UiDrawItem>& items) {
+  const Rect r = placement.screenRect;
+  const float t = 5.0f * placement.scaleFactor;
+  const Rect sides[] = {{r.x - t, r.y - t, r.width + 2 * t, t},
+                        {r.x - t, r.y + r.height, r.width + 2 * t, t},
+                        {r.x - t, r.y, t, r.height},
+                        {r.x + r.width, r.y, t, r.height}};
+  for (const Rect& side : sides) {
+    UiDrawItem item;
+    item.rect = side;
+    item.color = Color{1.0f, 0.84f, 0.2f, 1.0f};
+    item.source = &object;
+    items.push_back(item);
+  }
+}
+
 }  // namespace
 
 std::vector<Canvas*> UiLayout::RootCanvases(const Scene& scene) {
@@ -63,16 +82,24 @@ std::vector<Canvas*> UiLayout::RootCanvases(const Scene& scene) {
 
 std::vector<UiDrawItem> UiLayout::CollectDrawList(const Scene& scene) {
   std::vector<UiDrawItem> items;
-  Walk(scene,
-       [&items](const GameObject&, const UiPlacement& placement, const UiDrawable& drawable) {
-         const size_t first = items.size();
-         drawable.AppendDrawItems(placement, items);
-         // Fully transparent parts cost the window layer a draw and show nothing; they still catch
-         // the pointer (invisible click areas are common).
-         items.erase(std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
-                                    [](const UiDrawItem& item) { return item.color.a <= 0.0f; }),
-                     items.end());
-       });
+  const EventSystem* events = EventSystem::Current();
+  const GameObject* focus = events != nullptr ? events->keyboardFocus() : nullptr;
+  const GameObject* ringed = nullptr;
+  Walk(scene, [&items, focus, &ringed](const GameObject& object, const UiPlacement& placement,
+                                       const UiDrawable& drawable) {
+    const size_t first = items.size();
+    drawable.AppendDrawItems(placement, items);
+    // Fully transparent parts cost the window layer a draw and show nothing; they still catch
+    // the pointer (invisible click areas are common).
+    items.erase(std::remove_if(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
+                               [](const UiDrawItem& item) { return item.color.a <= 0.0f; }),
+                items.end());
+    // The keyboard's focus is ringed over its widget's first drawable (drawn with it).
+    if (&object == focus && ringed == nullptr && placement.hasRect) {
+      AppendFocusRing(object, placement, items);
+      ringed = &object;
+    }
+  });
   return items;
 }
 

@@ -276,8 +276,15 @@ void CarController::ApplySuspension(int wheel) {
 
 DriverInput CarController::ReadInput(float seconds) {
   if (hasExternalInput_) return external_;
-  DriverInput onScreen = scene().Service<DriverInputHub>().Read();
-  return DriverInput::Strongest(onScreen, keyboard_.Read(seconds)).Clamped();
+  const DriverInputHub& hub = scene().Service<DriverInputHub>();
+  // Keys and pad drive only while the on-screen controls could: not before the engine is
+  // started, under the pause panel, nor once the game has put the controls away (a failed or
+  // finished run).
+  if (!hub.AnyWithinReach()) {
+    keyboard_.Release();
+    return DriverInput{};
+  }
+  return DriverInput::Strongest(hub.Read(), keyboard_.Read(seconds, CurrentSpeed())).Clamped();
 }
 
 void CarController::ApplyDrive(const DriveOutput& drive, const DriverInput& input, float seconds) {

@@ -41,7 +41,8 @@ enum class Axle { Front, Rear };
 // input and the car rolls on by itself.
 //
 // Input comes from SetExternalInput while one is set (the autopilot), otherwise from the
-// on-screen controls of the scene together with keyboard and gamepad.
+// on-screen controls of the scene together with keyboard and gamepad; keys and pad drive only
+// while some on-screen control set is on and not covered.
 class CarController : public engine::Behaviour {
  public:
   static constexpr int kWheelCount = 4;  // front left, front right, rear left, rear right

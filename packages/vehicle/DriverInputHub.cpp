@@ -23,4 +23,11 @@ DriverInput DriverInputHub::Read() const {
   return combined;
 }
 
+bool DriverInputHub::AnyWithinReach() const {
+  DriverInput unused;
+  return std::any_of(sources_.begin(), sources_.end(), [&unused](const DriverInputSource* source) {
+    return source->ReadDriverInput(unused) && source->WithinReach();
+  });
+}
+
 }  // namespace vehicle

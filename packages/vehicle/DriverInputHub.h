@@ -24,6 +24,8 @@ class DriverInputHub {
 
   // The strongest request of every source that is on; nothing pressed when none is.
   DriverInput Read() const;
+  // Whether any source is on and within reach: the on-screen controls could drive now.
+  bool AnyWithinReach() const;
 
  private:
   std::vector<DriverInputSource*> sources_;

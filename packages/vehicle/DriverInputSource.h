@@ -10,6 +10,8 @@ class DriverInputSource {
   virtual ~DriverInputSource() = default;
   // What this source asks for now; false when it is switched off and asks for nothing.
   virtual bool ReadDriverInput(DriverInput& input) const = 0;
+  // Whether a driver could work it now: not covered by a panel or a notice.
+  virtual bool WithinReach() const { return true; }
 };
 
 }  // namespace vehicle

@@ -1,40 +1,47 @@
 #include "packages/vehicle/KeyboardDriver.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/math/MathUtil.h"
+#include "packages/vehicle/KeyBindings.h"
 
 namespace vehicle {
 
 namespace {
 using engine::GamepadAxis;
-using engine::GamepadButton;
 using engine::Input;
-using engine::Key;
-
-bool Either(Key a, Key b) {
-  return Input::GetKey(a) || Input::GetKey(b);
-}
 }  // namespace
 
-DriverInput KeyboardDriver::Read(float seconds) {
+DriverInput KeyboardDriver::Read(float seconds, float speedKmh) {
   DriverInput keys;
-  keys.throttle = throttle_.Update(Either(Key::UpArrow, Key::W), kKeyPedalRate, seconds);
-  keys.brake = brake_.Update(Either(Key::DownArrow, Key::S), kKeyPedalRate, seconds);
-  keys.steer = right_.Update(Either(Key::RightArrow, Key::D), kKeySteerRate, seconds) -
-               left_.Update(Either(Key::LeftArrow, Key::A), kKeySteerRate, seconds);
-  keys.handbrake = Input::GetKey(Key::Space);
-  keys.boost = Either(Key::LeftShift, Key::RightShift);
+  keys.throttle = throttle_.Update(KeyBindings::Held(Control::Throttle), kKeyPedalRate, seconds);
+  keys.brake = brake_.Update(KeyBindings::Held(Control::Brake), kKeyPedalRate, seconds);
+  const float wanted = (KeyBindings::Held(Control::SteerRight) ? 1.0f : 0.0f) -
+                       (KeyBindings::Held(Control::SteerLeft) ? 1.0f : 0.0f);
+  const float fade = engine::InverseLerp(0.0f, kSteerFadeSpeed, std::fabs(speedKmh));
+  // Turning in: towards the held side, from straight or from the other side's lock.
+  const bool turningIn = wanted != 0.0f && (steer_ * wanted >= 0.0f || std::fabs(steer_) < 1e-4f);
+  const float rate = turningIn ? engine::Lerp(kSteerInRate, kSteerInRateAtSpeed, fade)
+                               : engine::Lerp(kSteerBackRate, kSteerBackRateAtSpeed, fade);
+  const float step = seconds > 0.0f ? rate * seconds : 0.0f;
+  steer_ = engine::MoveTowards(steer_, wanted, step);
+  keys.steer = steer_;
+  keys.handbrake = KeyBindings::Held(Control::Handbrake);
+  keys.boost = KeyBindings::Held(Control::Boost);
 
   DriverInput pad;
   pad.throttle = Input::GetGamepadAxis(GamepadAxis::RightTrigger);
   pad.brake = Input::GetGamepadAxis(GamepadAxis::LeftTrigger);
-  float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
+  const float stick = Input::GetGamepadAxis(GamepadAxis::LeftX);
   pad.steer = std::fabs(stick) < Input::kStickDeadZone ? 0.0f : stick;
-  pad.handbrake = Input::GetGamepadButton(GamepadButton::South);
-  pad.boost = Input::GetGamepadButton(GamepadButton::East);
   return DriverInput::Strongest(keys, pad).Clamped();
+}
+
+void KeyboardDriver::Release() {
+  steer_ = 0.0f;
+  throttle_.Release();
+  brake_.Release();
 }
 
 }  // namespace vehicle

@@ -9,6 +9,7 @@
 #include "engine/input/Screen.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/EventSystem.h"
 #include "packages/vehicle/DriverInputHub.h"
 #include "packages/vehicle/HoldButton.h"
 #include "packages/vehicle/SteeringWheel.h"
@@ -115,6 +116,14 @@ bool MobileControls::ReadDriverInput(DriverInput& input) const {
     input.steer = tilted;
   }
   return true;
+}
+
+bool MobileControls::WithinReach() const {
+  for (const engine::Ref<HoldButton>* pedal : {&gasButton, &brakeButton}) {
+    const HoldButton* button = pedal->TryGet();
+    if (button != nullptr && engine::EventSystem::Reachable(button->gameObject())) return true;
+  }
+  return false;
 }
 
 void MobileControls::Reflect(engine::TypeBuilder<MobileControls>& builder) {

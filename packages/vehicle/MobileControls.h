@@ -44,6 +44,8 @@ class MobileControls : public engine::Behaviour, public DriverInputSource {
   bool OneTouch = false;
 
   bool ReadDriverInput(DriverInput& input) const override;
+  // Its gas or brake pedal is shown and a finger could reach it.
+  bool WithinReach() const override;
   // Sideways tilt as the controls saw it this frame (sine of the angle, -1..1).
   float tilt() const { return tilt_; }
 

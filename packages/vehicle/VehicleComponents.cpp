@@ -7,6 +7,7 @@
 #include "packages/vehicle/DashboardButton.h"
 #include "packages/vehicle/DriveCamera.h"
 #include "packages/vehicle/HoldButton.h"
+#include "packages/vehicle/KeyButton.h"
 #include "packages/vehicle/MobileControls.h"
 #include "packages/vehicle/SteeringWheel.h"
 
@@ -21,6 +22,8 @@ void RegisterVehicleComponents() {
   engine::RegisterComponent<SteeringWheel>();
   engine::RegisterComponent<DashboardButton>();
   engine::RegisterComponent<CustomizerPanel>();
+  engine::RegisterComponent<KeyButton>();
+  engine::RegisterComponent<KeyList>();
 }
 
 }  // namespace vehicle
