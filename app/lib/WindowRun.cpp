@@ -124,9 +124,22 @@ void ShowGameIcon(engine::SdlWindow& window, const Options& options) {
   }
 }
 
+// DRIVETOWN_WINDOW=1440x1080 opens the window at that size (screenshots of other shapes).
+void WindowSizeWanted(engine::WindowOptions& window) {
+  const char* value = std::getenv("DRIVETOWN_WINDOW");
+  int width = 0;
+  int height = 0;
+  if (value != nullptr && std::sscanf(value, "%dx%d", &width, &height) == 2 && width > 0 &&
+      height > 0) {
+    window.width = width;
+    window.height = height;
+  }
+}
+
 int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
+  WindowSizeWanted(windowOptions);
   engine::SdlWindow window(windowOptions);
   ShowGameIcon(window, options);
   engine::RenderSystem& render = engine::RenderSystem::Of(engine);

@@ -13,8 +13,9 @@ namespace ads {
 // is reachable, so every placement is a house panel with a driving tip.
 class AdsState {
  public:
-  // How long an unanswered tip card stays up, in real seconds (the game may be paused).
-  static constexpr double kInterstitialSeconds = 5.0;
+  // How long an unanswered tip card stays up, in real seconds (the game may be paused). Any
+  // key, click or tap closes it sooner.
+  static constexpr double kInterstitialSeconds = 3.0;
 
   struct Banner {
     BannerShape shape = BannerShape::Strip;

@@ -1,5 +1,7 @@
 #include "packages/ads/AdsSystem.h"
 
+#include "engine/input/Input.h"
+
 namespace ads {
 
 AdsSystem& AdsSystem::Install(engine::Engine& engine) {
@@ -42,6 +44,9 @@ void AdsSystem::SceneLoaded(engine::Scene& scene) {
 }
 
 void AdsSystem::InputPhase(engine::Scene& scene) {
+  // A tip is no reason to wait: whatever the player presses, the card goes. The press itself
+  // lands on the card, so it does nothing underneath.
+  if (state_.interstitialOpen() && engine::Input::anyKeyDown()) state_.CloseInterstitial();
   state_.Advance(engine_.clock().unscaledDeltaTime);
   view_.Sync(scene, state_);
 }

@@ -152,7 +152,7 @@ void HouseAdsView::Sync(engine::Scene& scene, const AdsState& state) {
   if (state.interstitialOpen()) {
     card_.tip->SetText(DrivingTips::At(state.interstitialTip()));
     const int seconds = static_cast<int>(std::ceil(state.interstitialSecondsLeft() - 1e-9));
-    countdown_->SetText("Closes in " + std::to_string(seconds) + " s");
+    countdown_->SetText("Any key or tap to go on (closes in " + std::to_string(seconds) + " s)");
   }
 }
 

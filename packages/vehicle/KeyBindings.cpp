@@ -189,9 +189,8 @@ std::string KeyBindings::KeyName(Key key) {
     case Key::Escape:
       return "Esc";
     case Key::Return:
-      return "Enter";
     case Key::KeypadEnter:
-      return "Keypad Enter";
+      return "Enter";
     case Key::Space:
       return "Space";
     case Key::Tab:
@@ -268,7 +267,7 @@ std::string KeyBindings::KeyLabel(Control control) {
   for (Key key : binding.keys) {
     if (key == kNoKey) continue;
     const std::string name = KeyName(key);
-    if (name == last) continue;  // both shift keys read "Shift"
+    if (name == last) continue;  // both shift keys read "Shift", both enter keys "Enter"
     if (!last.empty()) label += " / ";
     label += name;
     last = name;

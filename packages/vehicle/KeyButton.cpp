@@ -113,7 +113,7 @@ void KeyButton::Start() {
   tagRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
   tagRect.SetPivot({1.0f, 1.0f});
   tagRect.SetAnchoredPosition({-4.0f, -4.0f});
-  tagRect.SetSizeDelta({18.0f + 15.0f * static_cast<float>(keys.size()), 32.0f});
+  tagRect.SetSizeDelta({14.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
   auto& back = tag.AddComponent<engine::Image>();
   back.SetColor({0.04f, 0.06f, 0.1f, 0.85f});
   back.SetRaycastTarget(false);
@@ -123,7 +123,7 @@ void KeyButton::Start() {
   wordsRect.SetSizeDelta({0.0f, 0.0f});
   auto& text = words.AddComponent<engine::Text>();
   text.SetText(keys);
-  text.SetFontSize(22);
+  text.SetFontSize(20);
   text.SetAlignment(engine::TextAnchor::MiddleCenter);
   text.SetColor({1.0f, 0.92f, 0.6f, 1.0f});
   text.SetRaycastTarget(false);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -193,13 +196,15 @@ TEST_F(AdsManagerTest, TheTipCardStaysAboveASceneChangeAndClosesItselfInRealTime
   EXPECT_TRUE(Shown("Interstitial"));
   const auto* countdown = engine_.ActiveScene()->Find("HouseAds/Interstitial/Countdown/Text");
   ASSERT_NE(countdown, nullptr);
-  EXPECT_EQ(countdown->GetComponent<engine::Text>()->text(), "Closes in 5 s");
+  EXPECT_EQ(countdown->GetComponent<engine::Text>()->text(),
+            "Any key or tap to go on (closes in 3 s)");
 
   // A paused game does not hold the card up.
   engine::Time::SetTimeScale(0.0f);
   engine_.RunFor(ads::AdsState::kInterstitialSeconds - 0.5, kFrame);
   EXPECT_TRUE(Shown("Interstitial"));
-  EXPECT_EQ(countdown->GetComponent<engine::Text>()->text(), "Closes in 1 s");
+  EXPECT_EQ(countdown->GetComponent<engine::Text>()->text(),
+            "Any key or tap to go on (closes in 1 s)");
   engine_.RunFor(0.5, kFrame);
   EXPECT_FALSE(Shown("Interstitial"));
   EXPECT_FALSE(ads::AdsSystem::Find()->state().interstitialOpen());
@@ -211,11 +216,35 @@ TEST_F(AdsManagerTest, ThePlayerCanCloseTheTipCard) {
   Ads().ShowBannerTopLeft();
   Frames(2);
   engine::UiDriver player(engine_);
-  // A touch elsewhere on the card does not close it.
-  player.Click({960.0f, 540.0f});
-  EXPECT_TRUE(Shown("Interstitial"));
   player.ClickObject(*engine_.ActiveScene()->Find("HouseAds/Interstitial/Close"));
   EXPECT_FALSE(Shown("Interstitial"));
+  // Any touch, click, key or pad button closes it as well; moving the mouse does not.
+  using Press = std::function<void()>;
+  const std::vector<std::pair<const char*, Press>> presses = {
+      {"a tap on the card",
+       [&] {
+         player.Click({960.0f, 540.0f}, 0);
+       }},
+      {"a click",
+       [&] {
+         player.Click({300.0f, 300.0f});
+       }},
+      {"a key", [&] { player.PressKey(engine::Key::Space); }},
+      {"a pad button", [&] {
+         engine::Input::FeedGamepadButton(engine::GamepadButton::South, true);
+         Frames(1);
+         engine::Input::FeedGamepadButton(engine::GamepadButton::South, false);
+         Frames(1);
+       }}};
+  for (const auto& [what, press] : presses) {
+    SCOPED_TRACE(what);
+    Ads().ShowInterstitial();
+    player.MoveTo({500.0f, 500.0f});
+    Frames(2);
+    ASSERT_TRUE(Shown("Interstitial"));
+    press();
+    EXPECT_FALSE(Shown("Interstitial"));
+  }
   EXPECT_TRUE(Shown("TopLeft"));
   Load("GamePlay");
   EXPECT_FALSE(Shown("Interstitial"));

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "CarFixture.h"
 #include "engine/input/Input.h"
@@ -209,6 +211,44 @@ TEST_F(KeyControlsTest, TabAndArrowsMoveTheFocusOverNavigableButtonsAndEnterUses
   EXPECT_EQ(drawnFor(leftButton.gameObject()), 1);
   rightButton.gameObject().SetActive(false);
   EXPECT_EQ(events.keyboardFocus(), nullptr);
+}
+
+TEST_F(KeyControlsTest, TheControlsPageListsEveryControlLineByLineFromTheTable) {
+  GameObject& page = scene().CreateObject("Page", canvas_);
+  page.SetActive(false);
+  auto& list = page.AddComponent<KeyList>();
+  auto column = [&](const char* name) -> engine::Text& {
+    return scene().CreateObject(name, &page).AddComponent<engine::Text>();
+  };
+  engine::Text& does = column("Does");
+  engine::Text& keys = column("Keys");
+  engine::Text& pad = column("Pad");
+  list.does = does;
+  list.keys = keys;
+  list.pad = pad;
+  list.Show();
+  ASSERT_TRUE(page.activeSelf());
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    size_t from = 0;
+    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+      out.push_back(text.substr(from, at - from));
+    }
+    return out;
+  };
+  const auto what = lines(does.text());
+  const auto key = lines(keys.text());
+  const auto button = lines(pad.text());
+  // Steering left and right share a line.
+  ASSERT_EQ(what.size(), KeyBindings::All().size() - 1);
+  ASSERT_EQ(key.size(), what.size());
+  ASSERT_EQ(button.size(), what.size());
+  const auto pause = std::find(what.begin(), what.end(), "Pause") - what.begin();
+  EXPECT_EQ(key[pause], "Esc / P");
+  EXPECT_EQ(button[pause], "Start");
+  EXPECT_EQ(key[2], "← / A → / D");
+  list.Hide();
+  EXPECT_FALSE(page.activeSelf());
 }
 
 TEST(KeyBindingsTest, EveryControlHasAKeyOrPadInputAndLabelsNameThem) {
