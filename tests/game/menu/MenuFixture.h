@@ -33,6 +33,7 @@
 #include "packages/ads/CallLog.h"
 #include "packages/loading/LoadingComponents.h"
 #include "packages/loading/SceneLoader.h"
+#include "packages/vehicle/VehicleComponents.h"
 
 namespace game::testing {
 
@@ -47,6 +48,8 @@ inline void RegisterMenuSceneComponents() {
   engine::RegisterRenderComponents();
   ads::RegisterAdsComponents();
   loading::RegisterLoadingComponents();
+  // The menu's back buttons carry their keys.
+  vehicle::RegisterVehicleComponents();
   RegisterMenuComponents();
 }
 
