@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/autopilot/AutoplayRun.h"
+#include "app/autopilot/StopRequest.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameSetup.h"
 #include "app/lib/ScenarioRun.h"
@@ -14,12 +15,15 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneFiles.h"
+#include "game/core/Selections.h"
 
 namespace {
 
 // The scene the game opens on: the first of the build list.
 std::string FirstScene(engine::Engine& engine, const app::Options& options) {
   if (!options.scene.empty()) return options.scene;
+  // --level alone opens that Driving School level.
+  if (options.level >= 0) return "GamePlay";
   const auto& scenes = engine.Scenes().BuildList();
   return scenes.empty() ? std::string("RenderDemo") : scenes.front();
 }
@@ -68,12 +72,25 @@ int main(int argc, char** argv) {
   }
   // A scenario always plays headless, on the virtual clock, and loads its own scenes.
   if (!options->script.empty()) return app::RunScenario(engine, options->script, std::cout);
+  if (options->level >= 0) {
+    const int count = app::DrivingSchoolLevelCount(engine);
+    if (options->level >= count) {
+      std::fprintf(stderr,
+                   "drivetown: there is no level %d (the Driving School has levels 1 to %d)\n",
+                   options->level + 1, count);
+      return 2;
+    }
+    // Counting opened the first level; the one asked for opens below.
+    game::MainMenuSelections::LevelNo = options->level;
+  }
   const std::string first = FirstScene(engine, *options);
   if (!engine.Scenes().LoadNow(first)) {
     std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());
     return 1;
   }
   if (!options->autoplay.empty()) {
+    // A window hears SIGTERM as a request to close it; headless, the signal asks directly.
+    if (options->headless) app::StopOnTermSignals();
     auto drive = [&] { return app::RunAutoplay(engine, *options); };
     return options->headless ? drive() : app::RunWindowed(engine, *options, drive);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/autopilot/LevelRun.h"
+#include "app/autopilot/StopRequest.h"
 #include "app/lib/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -17,18 +18,19 @@ namespace app {
 
 namespace {
 
-std::vector<int> LevelsAsked(const std::string& autoplay, int levelCount) {
+std::vector<int> LevelsAsked(const Options& options, int levelCount) {
   std::vector<int> levels;
-  if (autoplay == "all") {
+  if (options.autoplay == "all") {
     for (int level = 0; level < levelCount; ++level) levels.push_back(level);
   } else {
-    levels.push_back(std::stoi(autoplay));
+    levels.push_back(options.autoplayLevel);
   }
   return levels;
 }
 
-// The number of Driving School levels the scene holds.
-int LevelCount(engine::Engine& engine) {
+}  // namespace
+
+int DrivingSchoolLevelCount(engine::Engine& engine) {
   game::MainMenuSelections::LevelNo = 0;
   if (!engine.Scenes().LoadNow("GamePlay")) return 0;
   engine.RunFrames(1, 1.0 / 60.0);
@@ -36,24 +38,27 @@ int LevelCount(engine::Engine& engine) {
   return manager ? static_cast<int>(manager->Levels.size()) : 0;
 }
 
-}  // namespace
-
 int RunAutoplay(engine::Engine& engine, const Options& options) {
   engine::Log::SetEcho(false);
-  const int count = LevelCount(engine);
+  const int count = DrivingSchoolLevelCount(engine);
   if (count == 0) {
     std::cerr << "drivetown: autoplay: the Driving School scene has no levels\n";
     return 1;
   }
-  const std::vector<int> levels = LevelsAsked(options.autoplay, count);
+  const std::vector<int> levels = LevelsAsked(options, count);
   for (int level : levels) {
     if (level >= count) {
-      std::cerr << "drivetown: autoplay: there is no level " << level << " (the school has "
-                << count << ")\n";
+      std::cerr << "drivetown: autoplay: there is no level " << level + 1
+                << " (the Driving School has levels 1 to " << count << ")\n";
       return 2;
     }
   }
-  return RunAutoplay(engine, levels, std::cout);
+  try {
+    return RunAutoplay(engine, levels, std::cout);
+  } catch (const AutoplayStopped&) {
+    std::cout << "Autoplay: stopped before the end, as asked\n";
+    return 130;
+  }
 }
 
 int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ostream& out) {

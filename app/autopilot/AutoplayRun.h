@@ -18,7 +18,11 @@ struct Options;
 //
 // Returns 0 when every level was completed within its time limit; otherwise prints where the
 // car was and what it was waiting for, and returns 1.
+//
+// A stop requested meanwhile (StopRequest) ends the run at its next frame with 130.
 int RunAutoplay(engine::Engine& engine, const Options& options);
+// The number of Driving School levels the shipped scene holds (it loads the scene to count).
+int DrivingSchoolLevelCount(engine::Engine& engine);
 int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ostream& out);
 
 }  // namespace app

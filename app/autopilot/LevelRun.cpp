@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/autopilot/Autopilot.h"
+#include "app/autopilot/StopRequest.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
@@ -45,6 +46,7 @@ LevelRun::LevelRun(engine::Engine& engine, int level, std::ostream& out)
     : engine_(engine), level_(level), out_(out) {}
 
 void LevelRun::Frames(int count) {
+  if (StopRequested()) throw AutoplayStopped{};
   engine_.RunFrames(count, kFrameSeconds);
 }
 
@@ -85,14 +87,14 @@ bool LevelRun::Open(bool alreadyLoaded) {
   if (!alreadyLoaded) {
     game::MainMenuSelections::LevelNo = level_;
     if (!engine_.Scenes().LoadNow("GamePlay")) {
-      out_ << "Level " << level_ << ": the Driving School scene would not load\n";
+      out_ << "Level " << level_ + 1 << ": the Driving School scene would not load\n";
       return false;
     }
   }
   Frames(2);
   if (game::MainMenuSelections::LevelNo != level_ || !game::GameManager::Instance.TryGet()) {
-    out_ << "Level " << level_ << ": the scene opened level " << game::MainMenuSelections::LevelNo
-         << " instead\n";
+    out_ << "Level " << level_ + 1 << ": the scene opened level "
+         << game::MainMenuSelections::LevelNo + 1 << " instead\n";
     return false;
   }
   startedAt_ = engine_.clock().time;
@@ -163,7 +165,7 @@ bool LevelRun::StartDriving() {
 bool LevelRun::Failed(const std::string& why, const std::string& doing) {
   engine::Vec3 where;
   if (engine_.ActiveScene()) where = Autopilot(*engine_.ActiveScene()).CarPosition();
-  out_ << "Level " << level_ << ": NOT COMPLETED after " << engine_.clock().time - startedAt_
+  out_ << "Level " << level_ + 1 << ": NOT COMPLETED after " << engine_.clock().time - startedAt_
        << " s: " << why << "; the car was at " << Where(where) << ", " << doing << "\n";
   return false;
 }
@@ -171,7 +173,7 @@ bool LevelRun::Failed(const std::string& why, const std::string& doing) {
 LevelRun::Result LevelRun::Play() {
   Result result;
   const int cashBefore = engine::Prefs::GetInt(game::keys::kCash);
-  out_ << "Level " << level_ << ":\n";
+  out_ << "Level " << level_ + 1 << ":\n";
   if (!StartDriving()) return result;
   game::GameManager& manager = *game::GameManager::Instance;
   engine::GameObject& complete = *manager.CompletePanel;

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "drivetown/BuildInfo.h"
+#include "engine/prefs/SqlitePrefs.h"
+#include "packages/vehicle/KeyBindings.h"
 
 namespace app {
 
@@ -25,6 +27,14 @@ bool NonNegative(const std::string& text, int& out) {
   return ParseInt(text, out) && out >= 0;
 }
 
+// A level as the game numbers it for the player (from 1), kept as the game's index (from 0).
+bool LevelNumber(const std::string& text, int& index) {
+  int shown = 0;
+  if (!ParseInt(text, shown) || shown < 1) return false;
+  index = shown - 1;
+  return true;
+}
+
 const std::map<std::string, Flag>& Flags() {
   static const std::map<std::string, Flag> flags = {
       {"--help", {nullptr, [](Options& o, const std::string&) { return o.help = true; }}},
@@ -39,8 +49,8 @@ const std::map<std::string, Flag>& Flags() {
        {"a whole number of frames",
         [](Options& o, const std::string& v) { return NonNegative(v, o.frames); }}},
       {"--level",
-       {"a level number",
-        [](Options& o, const std::string& v) { return NonNegative(v, o.level); }}},
+       {"a level number from 1",
+        [](Options& o, const std::string& v) { return LevelNumber(v, o.level); }}},
       {"--car",
        {"a car number", [](Options& o, const std::string& v) { return NonNegative(v, o.car); }}},
       {"--scene",
@@ -58,11 +68,10 @@ const std::map<std::string, Flag>& Flags() {
       {"--shots",
        {"a folder", [](Options& o, const std::string& v) { return !(o.shots = v).empty(); }}},
       {"--autoplay",
-       {"a level number or \"all\"",
+       {"a level number from 1 or \"all\"",
         [](Options& o, const std::string& v) {
-          int level = 0;
           o.autoplay = v;
-          return v == "all" || NonNegative(v, level);
+          return v == "all" || LevelNumber(v, o.autoplayLevel);
         }}},
   };
   return flags;
@@ -96,23 +105,54 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
 }
 
 std::string UsageText() {
+  // Pads a line with spaces to a column, counting characters, not bytes (the arrows).
+  auto padTo = [](std::string& line, size_t column) {
+    size_t shown = 0;
+    for (unsigned char c : line) shown += (c & 0xC0) != 0x80 ? 1 : 0;
+    line.append(shown < column ? column - shown : 1, ' ');
+  };
+  std::string keys;
+  for (const vehicle::KeyBinding& binding : vehicle::KeyBindings::All()) {
+    // Steering left and right share a line; the pad's stick does both.
+    if (binding.control == vehicle::Control::SteerRight) continue;
+    const bool steer = binding.control == vehicle::Control::SteerLeft;
+    std::string line = "  " + std::string(steer ? "Steer" : binding.does);
+    padTo(line, 32);
+    line += steer ? vehicle::KeyBindings::KeyLabel(vehicle::Control::SteerLeft) + " " +
+                        vehicle::KeyBindings::KeyLabel(vehicle::Control::SteerRight)
+                  : vehicle::KeyBindings::KeyLabel(binding.control);
+    padTo(line, 52);
+    keys += line + "pad: " + vehicle::KeyBindings::PadLabel(binding.control) + "\n";
+  }
+  const std::string saved =
+      (engine::SqlitePrefs::DefaultDirectory() / engine::SqlitePrefs::kFileName).string();
   return "usage: drivetown [options]\n"
          "  --headless          run without a window or sound, on a virtual clock\n"
          "  --scene NAME        start in this scene\n"
-         "  --level N           the Driving School level to open (with --scene GamePlay)\n"
+         "  --level N           open Driving School level N (1-6, as the menu numbers them)\n"
          "  --car C             the car to drive\n"
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --fps               print frame-time statistics at exit\n"
          "  --data-dir DIR      keep saved progress in DIR\n"
          "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"
-         "  --autoplay L|all    let the built-in driver play level L or every level\n"
+         "  --autoplay N|all    let the built-in driver play level N (1-6) or every level;\n"
+         "                      closing its window or SIGTERM stops it\n"
          "  --shots DIR         with --autoplay in a window: a PNG every 2 s of game time\n"
          "  --script FILE       play a scenario file headless\n"
          "  --check-content     validate every scene and prefab, then exit\n"
          "  --no-ads            run without the ads component\n"
          "  --version           print the version and build, then exit\n"
-         "  --help              show this text\n";
+         "  --help              show this text\n"
+         "\n"
+         "Progress (cash, finished levels, purchases, settings) is saved in\n"
+         "  " +
+         saved +
+         "\n"
+         "(--data-dir DIR keeps it in DIR instead).\n"
+         "\n"
+         "Keys (the on-screen buttons show theirs):\n" +
+         keys;
 }
 
 std::string VersionText() {

@@ -15,14 +15,15 @@ struct Options {
   bool checkContent = false;  // validate every scene and prefab, then exit
   bool noAds = false;         // run without an ads component
   int frames = -1;            // -1: until the game ends
-  int level = -1;             // --level N: the Driving School level to open
+  int level = -1;             // --level N: the Driving School level to open (index from 0)
   int car = -1;               // --car C: the car to drive
   std::string scene;
   std::string dataDir;
   std::string content;     // the content folder, before every other place the game looks
   std::string screenshot;  // PNG of the last frame
   std::string script;      // a scenario to play headless
-  std::string autoplay;    // a level number or "all"
+  std::string autoplay;    // a level number (from 1, as the game shows it) or "all"
+  int autoplayLevel = -1;  // that level's index (from 0), unless "all"
   std::string shots;       // with --autoplay in a window: a PNG every two seconds into this folder
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "app/autopilot/StopRequest.h"
 #include "app/lib/GameSetup.h"
 #include "engine/assets/Texture.h"
 #include "engine/audio/AudioSystem.h"
@@ -92,6 +93,8 @@ class WindowPresenter : public engine::EngineSystem {
 
   void Draw(engine::Scene& /*scene*/) override {
     const engine::SdlEventPump::Result result = events_.Poll();
+    // Closing the window ends the run the window shows.
+    if (result.quit) RequestStop();
     if (result.resized) PublishScreen(window_, renderer_);
     window_.Swap();
     const double now = engine::Engine::Current().clock().time;
