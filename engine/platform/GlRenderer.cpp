@@ -19,6 +19,7 @@ constexpr uint64_t kIdleFrames = 300;
 GlRenderer::GlRenderer(GlDialect dialect)
     : lit_(dialect, GlShaderSources::LitVertex(), GlShaderSources::LitFragment()),
       depth_(dialect, GlShaderSources::DepthVertex(), GlShaderSources::DepthFragment()),
+      sky_(dialect, GlShaderSources::SkyVertex(), GlShaderSources::SkyFragment()),
       interface_(std::make_unique<GlInterfaceRenderer>(dialect)) {
   u_ = LitUniforms{lit_.Uniform("u_viewProjection"), lit_.Uniform("u_lightViewProjection"),
                    lit_.Uniform("u_color"),          lit_.Uniform("u_mainTex"),
@@ -30,6 +31,12 @@ GlRenderer::GlRenderer(GlDialect dialect)
                    lit_.Uniform("u_shadowTexel"),    lit_.Uniform("u_fog"),
                    lit_.Uniform("u_fogColor"),       lit_.Uniform("u_fogRange")};
   depthLightViewProjection_ = depth_.Uniform("u_lightViewProjection");
+  skyHorizon_ = sky_.Uniform("u_horizon");
+  skyZenith_ = sky_.Uniform("u_zenith");
+  skyPitch_ = sky_.Uniform("u_pitch");
+  skyTanHalf_ = sky_.Uniform("u_tanHalf");
+  // The sky's corners come from the vertex index alone, but a core context still wants an array.
+  glGenVertexArrays(1, &skyVertexArray_);
   glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -37,6 +44,7 @@ GlRenderer::~GlRenderer() {
   batches_.clear();
   meshes_.clear();
   glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &skyVertexArray_);
 }
 
 void GlRenderer::SetSize(int width, int height) {
@@ -67,12 +75,28 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   target_.BindScene();
   glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (plan.sky) DrawSky(plan);
   if (plan.hasCamera) DrawScene(plan);
 
   target_.Resolve();
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
   target_.Present(0, width_, height_);
   if (frame_ % 60 == 0) Sweep();
+}
+
+void GlRenderer::DrawSky(const FramePlan& plan) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  glUniform3f(skyHorizon_, plan.clearColor.r, plan.clearColor.g, plan.clearColor.b);
+  glUniform3f(skyZenith_, plan.skyColor.r, plan.skyColor.g, plan.skyColor.b);
+  glUniform1f(skyPitch_, plan.cameraPitch);
+  glUniform1f(skyTanHalf_, plan.tanHalfFieldOfView);
+  glBindVertexArray(skyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::DrawShadowMap(const FramePlan& plan) {

@@ -58,6 +58,8 @@ class GlRenderer : public RenderBackend {
   };
 
   void DrawShadowMap(const FramePlan& plan);
+
+  void DrawSky(const FramePlan& plan);
   void DrawScene(const FramePlan& plan);
   void BindMaterial(const Material& material, int textureLimit);
   const GlGeometry& BatchGeometry(const StaticBatch& batch);
@@ -71,6 +73,9 @@ class GlRenderer : public RenderBackend {
   uint64_t frame_ = 0;
   GlProgram lit_;
   GlProgram depth_;
+  GlProgram sky_;
+  GLint skyHorizon_ = -1, skyZenith_ = -1, skyPitch_ = -1, skyTanHalf_ = -1;
+  GLuint skyVertexArray_ = 0;
   LitUniforms u_{};
   GLint depthLightViewProjection_ = -1;
   GlFrameTarget target_;

@@ -140,6 +140,35 @@ void main() {}
 )";
 }
 
+const char* GlShaderSources::SkyVertex() {
+  return R"(
+out float v_screenY;
+void main() {
+  // Three corners that cover the screen: (-1,-1), (3,-1), (-1,3).
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  v_screenY = corner.y;
+  gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+}
+
+const char* GlShaderSources::SkyFragment() {
+  return R"(
+in float v_screenY;
+out vec4 o_color;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform float u_pitch;
+uniform float u_tanHalf;
+void main() {
+  // How far above the horizon this row of the screen looks, in radians.
+  float elevation = u_pitch + atan(v_screenY * u_tanHalf);
+  float overhead = clamp(elevation / 0.9, 0.0, 1.0);
+  o_color = vec4(mix(u_horizon, u_zenith, sqrt(overhead)), 1.0);
+}
+)";
+}
+
 const char* GlShaderSources::UiVertex() {
   return R"(
 layout(location = 0) in vec2 a_position;

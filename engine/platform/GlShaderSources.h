@@ -18,6 +18,9 @@ class GlShaderSources {
   static const char* DepthVertex();
   static const char* DepthFragment();
   // The interface: screen-space rectangles, images and glyphs from the font atlas.
+  // A gradient sky behind the scene, from one triangle that covers the screen.
+  static const char* SkyVertex();
+  static const char* SkyFragment();
   static const char* UiVertex();
   static const char* UiFragment();
 };

@@ -16,6 +16,7 @@ void Camera::Reflect(TypeBuilder<Camera>& b) {
   Field(b, "nearClipPlane", &Camera::near_);
   Field(b, "farClipPlane", &Camera::far_);
   Field(b, "backgroundColor", &Camera::background_);
+  Field(b, "skyColor", &Camera::sky_);
 }
 
 Camera* Camera::main() {

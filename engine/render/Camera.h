@@ -26,6 +26,10 @@ class Camera : public Component {
   void SetFarClipPlane(float distance);
   Color backgroundColor() const { return background_; }
   void SetBackgroundColor(Color color) { background_ = color; }
+  // The colour overhead. With an alpha above 0 the sky is a gradient from the background colour
+  // at the horizon up to this one; with 0 (the default) it is the plain background colour.
+  Color skyColor() const { return sky_; }
+  void SetSkyColor(Color color) { sky_ = color; }
 
   // World to camera: the object's position and rotation, its scale ignored.
   Matrix4 ViewMatrix() const;
@@ -39,6 +43,7 @@ class Camera : public Component {
   float near_ = 0.3f;
   float far_ = 1000.0f;
   Color background_ = Color::FromBytes(122, 160, 200);
+  Color sky_ = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -38,6 +38,11 @@ struct FramePlan {
   Matrix4 projection = Matrix4::Identity();
   Vec3 cameraPosition;
   Color clearColor = Color::Black();
+  // A sky graded from clearColor at the horizon to skyColor overhead, drawn behind everything.
+  bool sky = false;
+  Color skyColor = Color::Black();
+  float cameraPitch = 0.0f;  // radians above the horizon the camera looks
+  float tanHalfFieldOfView = 1.0f;
 
   bool hasSun = false;
   Vec3 sunDirection = Vec3::Down();  // the way the light travels

@@ -44,6 +44,14 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   plan.projection = camera->ProjectionMatrix(aspect);
   plan.cameraPosition = camera->transform().position();
   plan.clearColor = plan.fog ? plan.fogColor : camera->backgroundColor();
+  // Fog hides the far town in its own colour; a sky above it would show the cut.
+  if (!plan.fog && camera->skyColor().a > 0.0f) {
+    plan.sky = true;
+    plan.skyColor = camera->skyColor();
+    const Vec3 forward = camera->transform().Forward();
+    plan.cameraPitch = std::asin(std::clamp(forward.y, -1.0f, 1.0f));
+    plan.tanHalfFieldOfView = std::tan(camera->fieldOfView() * 0.5f * kDeg2Rad);
+  }
 
   if (Light* sun = world.Sun()) {
     plan.hasSun = true;

@@ -203,6 +203,63 @@ void TownScenery::AddGround() {
   }
   Draw(ground, "Trunks", trunks_, looks_.trunk, true);
   Draw(ground, "Leaves", leaves_, looks_.leaves, true);
+  AddCountryside(ground);
+}
+
+// The town's edge meets farmland: rows of fields behind the fence, each side of every field a
+// hedge with the odd gap, and beyond them a ring of low green hills that closes the view where
+// the grass would otherwise run flat into the sky. None of it collides: the fence keeps the car
+// in town.
+void TownScenery::AddCountryside(GameObject& ground) {
+  // Its own numbers, so the town's houses and trees come out as they always did.
+  engine::Random fields(static_cast<uint64_t>(features_.seed) * 104729u + 3u);
+  const float fence = FenceDistance();
+  const float kHedgeHeight = 1.6f;
+  const float kHedgeWidth = 1.4f;
+  const float kField = 42.0f;
+  const int kRows = 3;
+  auto hedges = std::make_shared<Mesh>();
+  const std::shared_ptr<Mesh> unit = MeshShapes::Box({1.0f, 1.0f, 1.0f});
+  // Laid out for the north side and turned to the others, so every side looks alike.
+  const Heading sides[] = {Heading::North, Heading::East, Heading::South, Heading::West};
+  const TownEdge edges[] = {TownEdge::North, TownEdge::East, TownEdge::South, TownEdge::West};
+  for (int side = 0; side < 4; ++side) {
+    if (features_.river == edges[side]) continue;
+    const Quat turn = Quat::LookRotation(HeadingVector(sides[side]));
+    auto place = [&](float across, float out, float length, bool alongFence) {
+      const Vec3 local{across, kHedgeHeight * 0.5f, out};
+      const Vec3 size = alongFence ? Vec3{length, kHedgeHeight, kHedgeWidth}
+                                   : Vec3{kHedgeWidth, kHedgeHeight, length};
+      MeshShapes::Append(*hedges, *unit, turn * local, turn, size);
+    };
+    for (int row = 0; row < kRows; ++row) {
+      const float out = fence + 14.0f + kField * static_cast<float>(row + 1);
+      for (float across = -fence - kField; across < fence + kField; across += kField) {
+        // A gate in one field in three.
+        const bool gap = fields.Range(0.0f, 1.0f) < 0.33f;
+        const float length = gap ? kField * 0.6f : kField;
+        place(across + length * 0.5f, out, length, true);
+        place(across, out - kField * 0.5f, kField, false);
+      }
+    }
+  }
+  Draw(ground, "Hedges", hedges, looks_.leaves, false);
+
+  // Hills: wide, flat domes sunk into the ground, far enough out to sit on the horizon.
+  auto hills = std::make_shared<Mesh>();
+  const std::shared_ptr<Mesh> dome = MeshShapes::Sphere(1.0f, 20, 10);
+  const float ring = fence + 14.0f + kField * (kRows + 1) + 60.0f;
+  for (int i = 0; i < 18; ++i) {
+    const float angle = static_cast<float>(i) * 20.0f + fields.Range(-6.0f, 6.0f);
+    const float radians = angle * 3.14159265f / 180.0f;
+    const float distance = ring + fields.Range(0.0f, 50.0f);
+    const Vec3 at{std::sin(radians) * distance, -fields.Range(10.0f, 18.0f),
+                  std::cos(radians) * distance};
+    const Vec3 size{fields.Range(70.0f, 110.0f), fields.Range(28.0f, 42.0f),
+                    fields.Range(45.0f, 70.0f)};
+    MeshShapes::Append(*hills, *dome, at, Quat::Euler(0.0f, angle, 0.0f), size);
+  }
+  Draw(ground, "Hills", hills, looks_.grass, false);
 }
 
 // The river: water in a cut below the bank, a bed to land on, grass beyond, and over the bank

@@ -51,7 +51,7 @@ struct TownFeatures {
 // The meshes it makes are handed to the caller, who keeps them alive.
 //
 // Names are stable, for tests and later wiring: "Block 2 3", "Junction 1 4/Light North",
-// "River/Bank" (tagged "Fail").
+// "River/Bank" (tagged "Fail"), "Ground/Hedges", "Ground/Hills".
 class TownScenery {
  public:
   static constexpr float kKerbHeight = 0.15f;
@@ -95,6 +95,8 @@ class TownScenery {
   std::shared_ptr<engine::Mesh> Keep(std::shared_ptr<engine::Mesh> mesh);
 
   void AddGround();
+  // Beyond the fence: fields divided by hedges, and low hills on the horizon.
+  void AddCountryside(engine::GameObject& ground);
   void AddRiver();
   void AddEdgePavement();
   void PavementRing(engine::GameObject& parent, engine::Vec3 centre, float halfX, float halfZ,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderFixture.h"
 #include "engine/render/FramePlanner.h"
 #include "engine/render/QualitySettings.h"
@@ -83,6 +85,26 @@ TEST_F(QualitySettingsTest, PlannedFramesFollowTheSettings) {
   EXPECT_EQ(plan.textureLimit, 2);
   EXPECT_EQ(plan.samples, 4);
   EXPECT_EQ(plan.width, 640);
+}
+
+TEST_F(QualitySettingsTest, ASkyColourGradesTheBackgroundUnlessFogHidesTheDistance) {
+  RenderStats stats;
+  auto plan = [&] {
+    return FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                              QualitySettings::Current(), 640, 480, stats);
+  };
+  EXPECT_FALSE(plan().sky);  // a plain background by default
+  camera_->SetBackgroundColor(Color::White());
+  camera_->SetSkyColor(Color::Blue());
+  camera_->transform().SetRotation(Quat::Euler(-10.0f, 0.0f, 0.0f));  // looking a little up
+  const FramePlan graded = plan();
+  EXPECT_TRUE(graded.sky);
+  EXPECT_EQ(graded.clearColor.r, 1.0f);  // the horizon
+  EXPECT_EQ(graded.skyColor.b, 1.0f);
+  EXPECT_NEAR(graded.cameraPitch, 10.0f * kDeg2Rad, 1e-4);
+  EXPECT_NEAR(graded.tanHalfFieldOfView, std::tan(30.0f * kDeg2Rad), 1e-5);
+  RenderSettings::Of(scene()).fog = true;
+  EXPECT_FALSE(plan().sky);
 }
 
 // What the sun's shadow becomes under each combination of light and quality setting.
