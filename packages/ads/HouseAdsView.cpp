@@ -1,12 +1,17 @@
 #include "packages/ads/HouseAdsView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiLayout.h"
 #include "packages/ads/DrivingTips.h"
 
 namespace ads {
@@ -15,9 +20,15 @@ namespace {
 
 using engine::Vec2;
 
-// Sizes in canvas units of the 1920 x 1080 reference screen.
-constexpr Vec2 kStripSize{640.0f, 100.0f};
-constexpr Vec2 kRectangleSize{480.0f, 400.0f};
+// Sizes in canvas units of the 1920 x 1080 reference screen: the common banner and medium
+// rectangle, small enough to find room beside a game's interface.
+constexpr Vec2 kStripSize{468.0f, 60.0f};
+constexpr Vec2 kRectangleSize{300.0f, 250.0f};
+// A game picture larger than this share of the screen is a backdrop (a panel's dim, a card),
+// which a banner may lie on; anything smaller is part of the interface it must leave free.
+constexpr float kBackdropShare = 0.2f;
+// Screen pixels between the places a banner tries.
+constexpr float kPlacementStep = 20.0f;
 constexpr float kMargin = 12.0f;
 
 const engine::Color kPanelColor{0.08f, 0.22f, 0.42f, 0.92f};
@@ -79,7 +90,75 @@ engine::Text& AddText(engine::GameObject& parent, const char* name, int fontSize
   return text;
 }
 
+bool Overlaps(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Under(const engine::GameObject* object, const engine::GameObject& root) {
+  for (; object != nullptr; object = object->parent()) {
+    if (object == &root) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+void HouseAdsView::PlaceBanners(const engine::Scene& scene) {
+  const engine::GameObject& root = *root_;
+  const auto* canvas = root.GetComponent<engine::Canvas>();
+  const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+  const Vec2 screen = engine::Screen::size();
+  const float screenArea = screen.x * screen.y;
+  std::vector<engine::Rect> taken;
+  for (const engine::UiDrawItem& item : engine::UiLayout::CollectDrawList(scene)) {
+    if (Under(item.source, root) || item.color.a < 0.05f) continue;
+    if (item.rect.width * item.rect.height > kBackdropShare * screenArea) continue;
+    taken.push_back(item.rect);
+  }
+  for (Slot slot : kAllSlots) {
+    const Panel& panel = banners_[static_cast<size_t>(slot)];
+    if (!panel.object->activeSelf()) continue;
+    auto& rect = *panel.object->GetComponent<engine::RectTransform>();
+    const Vec2 anchor = AnchorOf(slot);
+    const Vec2 size = rect.sizeDelta() * scale;
+    const float margin = kMargin * scale;
+    // Offsets from the corner inwards, nearest first; a centred banner looks both ways.
+    const bool centred = anchor.x == 0.5f;
+    const float freeX =
+        std::max(0.0f, (centred ? 0.5f * (screen.x - size.x) : screen.x - size.x) - margin);
+    const float freeY = std::max(0.0f, 0.5f * screen.y - size.y);
+    std::optional<Vec2> found;
+    for (float reach = 0.0f; !found && reach <= freeX + freeY; reach += kPlacementStep) {
+      for (float dy = 0.0f; !found && dy <= std::min(reach, freeY); dy += kPlacementStep) {
+        const float along = reach - dy;
+        if (along > freeX) continue;
+        for (float side : centred ? std::vector<float>{1.0f, -1.0f} : std::vector<float>{1.0f}) {
+          const float dx = along * side;
+          float x = anchor.x == 0.0f   ? margin + dx
+                    : anchor.x == 1.0f ? screen.x - margin - size.x - dx
+                                       : 0.5f * (screen.x - size.x) + dx;
+          float y = anchor.y == 0.0f ? margin + dy : screen.y - margin - size.y - dy;
+          const engine::Rect place{x, y, size.x, size.y};
+          bool free = true;
+          for (const engine::Rect& other : taken) free = free && !Overlaps(place, other);
+          if (free) {
+            found = Vec2{x, y};
+            break;
+          }
+        }
+      }
+    }
+    if (!found) {
+      panel.object->SetActive(false);
+      continue;
+    }
+    taken.push_back({found->x, found->y, size.x, size.y});
+    // Back into canvas units, measured from the anchor as the pivot sits on it.
+    const Vec2 pivotAt{found->x + anchor.x * size.x, found->y + anchor.y * size.y};
+    const Vec2 anchorAt{anchor.x * screen.x, anchor.y * screen.y};
+    rect.SetAnchoredPosition((pivotAt - anchorAt) / scale);
+  }
+}
 
 bool HouseAdsView::AnythingShown(const AdsState& state) {
   if (state.interstitialOpen()) return true;
@@ -148,6 +227,7 @@ void HouseAdsView::Sync(engine::Scene& scene, const AdsState& state) {
         banner->shape == BannerShape::Strip ? kStripSize : kRectangleSize);
     panel.tip->SetText(DrivingTips::At(banner->tip));
   }
+  PlaceBanners(scene);
   card_.object->SetActive(state.interstitialOpen());
   if (state.interstitialOpen()) {
     card_.tip->SetText(DrivingTips::At(state.interstitialTip()));

@@ -35,6 +35,10 @@ class HouseAdsView {
   };
 
   bool BuiltIn(const engine::Scene& scene) const;
+  // Moves each shown banner along its corner's edges to the first place where it covers none
+  // of the game's buttons, controls, texts or smaller pictures (its HUD); a banner with no such
+  // place on the screen stays hidden.
+  void PlaceBanners(const engine::Scene& scene);
   void Build(engine::Scene& scene);
   static bool AnythingShown(const AdsState& state);
 

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -309,6 +310,63 @@ TEST_F(AdsManagerTest, OtherPreferenceValuesKeepTheAds) {
   engine::Prefs::SetInt(ads::kNoAdsKey, 2);
   ASSERT_TRUE(engine_.Scenes().LoadNow("MainMenu"));
   EXPECT_NE(AdsManager::Find(), nullptr);
+}
+
+// The pause panel's layout: a dim over the whole screen, a card with buttons in the middle, and
+// the driving controls and HUD in every corner. At each screen shape the banners find room
+// beside all of them, or stay hidden.
+TEST_F(AdsManagerTest, BannersLeaveTheGamesButtonsAndHudFreeAtEveryScreenShape) {
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine::Scene& scene = *engine_.ActiveScene();
+  auto& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  std::vector<engine::GameObject*> widgets;
+  auto widget = [&](const char* name, engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size) {
+    auto& object = scene.CreateObject(name, &canvas);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot(anchor);
+    rect.SetAnchoredPosition(at);
+    rect.SetSizeDelta(size);
+    object.AddComponent<engine::Image>();
+    return &object;
+  };
+  widget("Dim", {0.5f, 0.5f}, {0, 0}, {4000, 1080});
+  widgets = {widget("Health", {0, 1}, {40, -40}, {380, 50}),
+             widget("Minimap", {0, 1}, {40, -130}, {340, 340}),
+             widget("Indicator", {0.5f, 1}, {-330, -30}, {160, 110}),
+             widget("Pause", {1, 1}, {-40, -30}, {120, 110}),
+             widget("Steer", {0, 0}, {60, 60}, {420, 190}),
+             widget("Gas", {1, 0}, {-60, 60}, {600, 250}),
+             widget("Resume", {0.5f, 0.5f}, {-300, -150}, {260, 110}),
+             widget("Home", {0.5f, 0.5f}, {300, -150}, {260, 110})};
+  Ads().ShowBannerTopLeft();
+  Ads().ShowRectangleBannerBottomLeft();
+  for (const auto& [width, height] : {std::pair{1440, 1080}, {1920, 1080}, {2520, 1080}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    engine::Screen::SetResolution(width, height);
+    Frames(2);
+    int shown = 0;
+    for (const char* banner : {"TopLeft", "BottomLeft"}) {
+      const engine::GameObject* panel = scene.Find(std::string("HouseAds/") + banner);
+      ASSERT_NE(panel, nullptr);
+      if (!panel->activeInHierarchy()) continue;
+      ++shown;
+      const engine::Rect at = panel->GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_GE(at.x, 0.0f);
+      EXPECT_LE(at.x + at.width, static_cast<float>(width));
+      for (const engine::GameObject* other : widgets) {
+        const engine::Rect r = other->GetComponent<engine::RectTransform>()->ScreenRect();
+        const bool overlap = at.x < r.x + r.width && r.x < at.x + at.width &&
+                             at.y < r.y + r.height && r.y < at.y + at.height;
+        EXPECT_FALSE(overlap) << banner << " covers " << other->Name();
+      }
+    }
+    // A 4:3 screen may have no room for one; it then stays away rather than cover anything.
+    if (width >= 1920) EXPECT_EQ(shown, 2) << "there is room for both";
+    EXPECT_GE(shown, 1);
+  }
+  engine::Screen::SetResolution(1920, 1080);
 }
 
 }  // namespace
