@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,7 @@ float Canvas::scaleFactor() const {
   const Vec2 screen = Screen::size();
   const float logWidth = std::log2(screen.x / root.referenceResolution_.x);
   const float logHeight = std::log2(screen.y / root.referenceResolution_.y);
+  if (root.fit_) return std::exp2(std::min(logWidth, logHeight));
   return std::exp2(LerpUnclamped(logWidth, logHeight, root.match_));
 }
 
@@ -69,6 +71,7 @@ void Canvas::Awake() {
 void Canvas::Reflect(TypeBuilder<Canvas>& builder) {
   Field(builder, "referenceResolution", &Canvas::referenceResolution_);
   Field(builder, "matchWidthOrHeight", &Canvas::match_);
+  Field(builder, "fitWithin", &Canvas::fit_);
   Field(builder, "sortingOrder", &Canvas::sortingOrder_);
 }
 

@@ -20,6 +20,11 @@ class Canvas final : public Behaviour {
   // difference fairly between a too-wide and a too-tall screen).
   float matchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float match);
+  // When set, the canvas instead scales so the whole reference resolution fits the screen: a
+  // squarer screen than the reference shrinks it by the width, a wider one by the height, so
+  // nothing laid out inside the reference ever falls off the screen.
+  bool fitWithin() const { return fit_; }
+  void SetFitWithin(bool fit) { fit_ = fit; }
   // Root canvases with a higher order are drawn later, on top.
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
@@ -42,6 +47,7 @@ class Canvas final : public Behaviour {
  private:
   Vec2 referenceResolution_{1920.0f, 1080.0f};
   float match_ = 1.0f;
+  bool fit_ = false;
   int sortingOrder_ = 0;
 };
 

@@ -92,6 +92,31 @@ TEST_F(Layout, TheCanvasKeepsTheReferenceHeightOnAnyScreen) {
   }
 }
 
+TEST_F(Layout, AFittedCanvasKeepsTheWholeReferenceOnScreenAtEveryShape) {
+  const std::vector<ScreenCase> cases = {
+      {1920, 1080, 1.0f, {1920, 1080}},
+      {1440, 1080, 0.75f, {1920, 1440}},  // 4:3: by the width
+      {2560, 1080, 1.0f, {2560, 1080}},   // 21:9: by the height
+      {960, 720, 0.5f, {1920, 1440}},
+      {1280, 1024, 1280.0f / 1920.0f, {1920, 1024 * 1.5f}}  // 5:4
+  };
+  Canvas& canvas = *canvas_->GetComponent<Canvas>();
+  canvas.SetFitWithin(true);
+  // The reference's left edge, 820 units left of the centre, stays on screen.
+  GameObject& left = Widget("Left", {0, 0, 100, 50});
+  RectTransform& rect = *left.GetComponent<RectTransform>();
+  rect.SetAnchors(Vec2{0.5f, 0.5f}, Vec2{0.5f, 0.5f});
+  rect.SetAnchoredPosition(Vec2{-870.0f, 0.0f});
+  for (const ScreenCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+    Screen::SetResolution(c.width, c.height);
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f);
+    EXPECT_NEAR(canvas.rect().width, c.canvasSize.x, 0.1f);
+    EXPECT_NEAR(canvas.rect().height, c.canvasSize.y, 0.1f);
+    EXPECT_GE(rect.ScreenRect().xMin(), 0.0f);
+  }
+}
+
 TEST_F(Layout, MatchingTheWidthScalesByTheWidthInstead) {
   Canvas& canvas = *canvas_->GetComponent<Canvas>();
   canvas.SetMatchWidthOrHeight(0.0f);
@@ -100,6 +125,7 @@ TEST_F(Layout, MatchingTheWidthScalesByTheWidthInstead) {
   canvas.SetMatchWidthOrHeight(0.5f);
   EXPECT_FLOAT_EQ(canvas.scaleFactor(), std::sqrt(2400.0f / 1920.0f));
   EXPECT_THROW(canvas.SetReferenceResolution({0, 1080}), std::invalid_argument);
+  canvas.SetMatchWidthOrHeight(1.0f);
   EXPECT_EQ(canvas.referenceResolution(), (Vec2{1920, 1080}));
 }
 
