@@ -115,7 +115,7 @@ class TypeBuilder {
  private:
   TypeBuilder& Add(std::string name, ArgumentKind kind,
                    std::function<void(Component&, const Argument&)> call) {
-    info_.operations.push_back(Operation{std::move(name), kind, std::move(call)});
+    info_.operations.push_back(Operation{std::move(name), kind, std::move(call), {}});
     return *this;
   }
 
