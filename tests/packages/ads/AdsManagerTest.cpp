@@ -363,7 +363,9 @@ TEST_F(AdsManagerTest, BannersLeaveTheGamesButtonsAndHudFreeAtEveryScreenShape) 
       }
     }
     // A 4:3 screen may have no room for one; it then stays away rather than cover anything.
-    if (width >= 1920) EXPECT_EQ(shown, 2) << "there is room for both";
+    if (width >= 1920) {
+      EXPECT_EQ(shown, 2) << "there is room for both";
+    }
     EXPECT_GE(shown, 1);
   }
   engine::Screen::SetResolution(1920, 1080);
