@@ -36,6 +36,9 @@ class SceneManager {
 
   void RegisterBuilder(std::string name, Builder builder);
   void SetSource(Source source) { source_ = std::move(source); }
+  // A scene of this game: registered in code or found by the source. Whether it builds is
+  // known only when it is loaded.
+  bool HasScene(const std::string& name) const { return static_cast<bool>(FindBuilder(name)); }
 
   // Requests a load; it happens at the start of the next frame. An unknown scene is logged
   // and the current one stays. The last request of a frame wins.

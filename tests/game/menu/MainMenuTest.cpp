@@ -310,6 +310,7 @@ class MainMenuSelect : public MenuFixture, public ::testing::WithParamInterface<
         engine::Prefs::SetInt(keys::Family(prefix, i), 1);
       }
     }
+    WithMissionScenes();
     OpenMenu();
     ShowOnly(GetParam().list.substr(std::string("Canvas/").size()));
     ads::CallLog::Clear();
@@ -360,6 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
 using MainMenuChoice = MenuFixture;
 
 TEST_F(MainMenuChoice, ParkingAndOneTouchShareTheMissionNumber) {
+  WithMissionScenes();
   OpenMenu();
   menu_->MissionSelect(5);
   EXPECT_EQ(MainMenu::MissionNo, 5);
@@ -378,15 +380,78 @@ TEST_F(MainMenuChoice, ALevelEntryLeadsIntoTheDrivingSchoolScene) {
   EXPECT_EQ(SceneName(), "GamePlay");
 }
 
-TEST_F(MainMenuChoice, AMissionSceneTheGameLacksIsLoggedAndTheMenuStays) {
+// The shipped game has no mission scenes yet: their entries say so, and pressing one starts no
+// break and leaves the player on the list.
+struct MissionList {
+  const char* name;
+  std::string list;
+};
+
+std::ostream& operator<<(std::ostream& out, const MissionList& c) {
+  return out << c.name;
+}
+
+class MissionsToCome : public MenuFixture, public ::testing::WithParamInterface<MissionList> {};
+
+TEST_P(MissionsToCome, EntriesSayComingSoonAndStartNoBreak) {
+  const std::string list = GetParam().list;
   OpenMenu();
-  ShowOnly("MissionSelection");
-  engine::Log::ClearCapture();
-  Press("Canvas/MissionSelection/Mission1");
+  ShowOnly(list.substr(std::string("Canvas/").size()));
+  int entries = 0;
+  for (int i = 1; scene().Find(list + "/Mission" + std::to_string(i)) != nullptr; ++i) {
+    EXPECT_EQ(TextOf(list + "/Mission" + std::to_string(i) + "/Label"), "Coming soon");
+    ++entries;
+  }
+  EXPECT_GT(entries, 0);
+  MainMenu::MissionNo = 4;
+  ads::CallLog::Clear();
+  Press(list + "/Mission1");
   engine_.RunFor(4.0, kFrame);
   EXPECT_EQ(SceneName(), "MainMenu");
-  EXPECT_TRUE(engine::Log::Saw("\"Parking\"", engine::LogLevel::Error));
+  EXPECT_TRUE(Shown(list));
+  EXPECT_FALSE(Shown(kBreak));
+  EXPECT_EQ(MainMenu::MissionNo, 4);
+  EXPECT_TRUE(ads::CallLog::Calls().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, MissionsToCome,
+                         ::testing::Values(MissionList{"Parking", kMissions},
+                                           MissionList{"OneTouch", kOneTouch}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuChoice, MissionEntriesKeepTheirNamesOnceTheGameHasTheirScenes) {
+  WithMissionScenes();
+  OpenMenu();
+  EXPECT_EQ(TextOf(kMissions + "/Mission1/Label"), "Mission 1");
+  EXPECT_EQ(TextOf(kOneTouch + "/Mission1/Label"), "Mission 1");
+}
+
+// A scene that will not build: after the break the player is back on the list, not stranded
+// on the break.
+class RefusedScene : public MenuFixture, public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(RefusedScene, BringsTheListBackAndHidesTheBreak) {
+  const SelectCase& c = GetParam();
+  engine_.Scenes().RegisterBuilder(
+      c.scene, [](engine::Scene&) { throw std::runtime_error("the scene's file is damaged"); });
+  OpenMenu();
+  ShowOnly(c.list.substr(std::string("Canvas/").size()));
+  engine::Log::ClearCapture();
+  Press(c.list + "/" + c.entry);
+  ASSERT_TRUE(Shown(kBreak));
+  engine_.RunFor(4.0, kFrame);
+  EXPECT_EQ(SceneName(), "MainMenu");
+  EXPECT_FALSE(Shown(kBreak));
+  EXPECT_TRUE(Shown(c.list));
+  EXPECT_FALSE(Loader().isLoading());
+  EXPECT_TRUE(engine::Log::Saw("\"" + c.scene + "\"", engine::LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RefusedScene,
+    ::testing::Values(SelectCase{"DrivingSchool", kLevels, "Level1", "GamePlay", 0, 0},
+                      SelectCase{"Parking", kMissions, "Mission1", "Parking", 0, 0}),
+    [](const ::testing::TestParamInfo<SelectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::testing

@@ -87,6 +87,15 @@ class MenuFixture : public ::testing::Test {
     engine::Log::SetEcho(true);
   }
 
+  // Stand-ins for the mission scenes, for what the menu does once the game has them; before
+  // the menu opens.
+  void WithMissionScenes() {
+    for (const char* name : {"Parking", "OneTouch"}) {
+      engine_.Scenes().RegisterBuilder(name,
+                                       [](engine::Scene& scene) { scene.CreateObject("Mission"); });
+    }
+  }
+
   // Opens the menu scene and runs its first frame, in which its start-up runs.
   void OpenMenu() {
     ASSERT_TRUE(engine_.Scenes().LoadNow("MainMenu"));
