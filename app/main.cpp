@@ -8,6 +8,7 @@
 #include "app/autopilot/AutoplayRun.h"
 #include "app/autopilot/StopRequest.h"
 #include "app/lib/CommandLine.h"
+#include "app/lib/CrashSetup.h"
 #include "app/lib/GameSetup.h"
 #include "app/lib/ScenarioRun.h"
 #include "app/lib/WindowRun.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "engine/scene/SceneFiles.h"
+#include "game/core/CrashReportingInit.h"
 #include "game/core/Selections.h"
 
 namespace {
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->checkContent) return app::CheckGameContent(*options, std::cout);
+  if (options->crashReports) return app::ListCrashReports(std::cout);
+  app::SetUpCrashReports();
 
   const std::filesystem::path dataDir = options->dataDir.empty()
                                             ? engine::SqlitePrefs::DefaultDirectory()
@@ -88,6 +92,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());
     return 1;
   }
+  // The splash scene switches crash reporting on; a scene opened directly gets it too.
+  game::CrashReportingInit::AddTo(*engine.ActiveScene());
+  if (options->crashTest) app::InstallCrashTest(engine);
   if (!options->autoplay.empty()) {
     // A window hears SIGTERM as a request to close it; headless, the signal asks directly.
     if (options->headless) app::StopOnTermSignals();

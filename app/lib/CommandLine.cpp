@@ -43,6 +43,10 @@ const std::map<std::string, Flag>& Flags() {
       {"--headless", {nullptr, [](Options& o, const std::string&) { return o.headless = true; }}},
       {"--fps", {nullptr, [](Options& o, const std::string&) { return o.fps = true; }}},
       {"--no-ads", {nullptr, [](Options& o, const std::string&) { return o.noAds = true; }}},
+      {"--crash-reports",
+       {nullptr, [](Options& o, const std::string&) { return o.crashReports = true; }}},
+      {"--crash-test",
+       {nullptr, [](Options& o, const std::string&) { return o.crashTest = true; }}},
       {"--check-content",
        {nullptr, [](Options& o, const std::string&) { return o.checkContent = true; }}},
       {"--frames",
@@ -143,6 +147,8 @@ std::string UsageText() {
          "  --check-content     validate every scene and prefab, then exit\n"
          "  --no-ads            run without the ads component\n"
          "  --version           print the version and build, then exit\n"
+         "  --crash-reports     list the crash reports kept on this machine, then exit\n"
+         "  --crash-test        debugging: crash on purpose once the crash reporter is on\n"
          "  --help              show this text\n"
          "\n"
          "Progress (cash, finished levels, purchases, settings) is saved in\n"

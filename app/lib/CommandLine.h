@@ -14,6 +14,8 @@ struct Options {
   bool fps = false;           // print frame-time statistics at exit
   bool checkContent = false;  // validate every scene and prefab, then exit
   bool noAds = false;         // run without an ads component
+  bool crashReports = false;  // list the kept crash reports, then exit
+  bool crashTest = false;     // debugging: crash on purpose once the crash reporter is on
   int frames = -1;            // -1: until the game ends
   int level = -1;             // --level N: the Driving School level to open (index from 0)
   int car = -1;               // --car C: the car to drive

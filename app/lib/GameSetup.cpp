@@ -19,6 +19,7 @@
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
+#include "game/core/CoreComponents.h"
 #include "game/core/FirstRun.h"
 #include "game/core/Selections.h"
 #include "game/hud/HudComponents.h"
@@ -30,6 +31,7 @@
 #include "game/settings/SettingsComponents.h"
 #include "packages/ads/AdsComponents.h"
 #include "packages/ads/AdsDisabled.h"
+#include "packages/crash/SceneTracker.h"
 #include "packages/loading/LoadingComponents.h"
 #include "packages/traffic/TownDemo.h"
 #include "packages/traffic/TrafficComponents.h"
@@ -89,6 +91,7 @@ void RegisterAllComponents() {
   loading::RegisterLoadingComponents();
   vehicle::RegisterVehicleComponents();
   traffic::RegisterTrafficComponents();
+  game::RegisterCoreComponents();
   game::RegisterSchoolComponents();
   game::RegisterRunComponents();
   game::RegisterRulesComponents();
@@ -121,6 +124,7 @@ void OnWindowFocus(bool focused) {
 void InstallGame(engine::Engine& engine, const Options& options) {
   RegisterAllComponents();
   ads::SetAdsDisabled(options.noAds);
+  engine.AddSystem(std::make_unique<crash::SceneTracker>());
   engine.AddSystem(std::make_unique<engine::PhysicsSystem>());
   engine::AudioSystem::Install(engine);
   engine::InstallUi(engine);

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
@@ -13,6 +14,8 @@ constexpr size_t kCaptureLimit = 20000;
 struct LogState {
   std::vector<LogLine> lines;
   bool echo = true;
+  Log::Tap tap = nullptr;
+  std::mutex lock;
 };
 
 LogState& State() {
@@ -49,10 +52,12 @@ const std::vector<LogLine>& Log::Captured() {
 }
 
 void Log::ClearCapture() {
+  std::lock_guard<std::mutex> hold(State().lock);
   State().lines.clear();
 }
 
 bool Log::Saw(std::string_view text, LogLevel level) {
+  std::lock_guard<std::mutex> hold(State().lock);
   for (const LogLine& line : State().lines) {
     if (line.level == level && line.text.find(text) != std::string::npos) return true;
   }
@@ -63,8 +68,15 @@ void Log::SetEcho(bool echo) {
   State().echo = echo;
 }
 
+void Log::SetTap(Tap tap) {
+  std::lock_guard<std::mutex> hold(State().lock);
+  State().tap = tap;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  if (state.tap != nullptr) state.tap(level, text);
   if (state.lines.size() >= kCaptureLimit) {
     state.lines.erase(state.lines.begin(), state.lines.begin() + kCaptureLimit / 2);
   }

@@ -1,6 +1,8 @@
 #include "game/menu/MainMenu.h"
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "engine/audio/AudioListener.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/Ads.h"
 #include "game/core/Keys.h"
+#include "packages/crash/App.h"
 
 namespace game {
 
@@ -70,6 +73,15 @@ void MainMenu::Start() {
   engine::AudioListener::SetVolume(1.0f);
   Cash->SetText(std::to_string(engine::Prefs::GetInt(keys::kCash)));
   WithAds([](ads::AdsManager& ads) { ads.ShowBannerTop(); });
+  ShowCrashNotice();
+}
+
+void MainMenu::ShowCrashNotice() {
+  engine::Text* notice = CrashNotice.TryGet();
+  const std::optional<std::filesystem::path> report = crash::App::UnreadReport();
+  if (notice == nullptr || !report) return;
+  notice->SetText("Drivetown crashed last time. The report is in " + report->string());
+  notice->gameObject().SetActive(true);
 }
 
 void MainMenu::UnlockPass(const ListPanel& list) {
@@ -201,6 +213,7 @@ void MainMenu::Reflect(engine::TypeBuilder<MainMenu>& b) {
   engine::Field(b, "Garage", &MainMenu::Garage);
   engine::Field(b, "Settings", &MainMenu::Settings);
   engine::Field(b, "CommercialBreak", &MainMenu::CommercialBreak);
+  engine::Field(b, "CrashNotice", &MainMenu::CrashNotice);
   engine::Field(b, "LevelButtons", &MainMenu::LevelButtons);
   engine::Field(b, "MissionButtons", &MainMenu::MissionButtons);
   engine::Field(b, "OneTouchButtons", &MainMenu::OneTouchButtons);

@@ -61,6 +61,9 @@ class MainMenu : public engine::Behaviour, public MainMenuSelections {
   engine::Ref<engine::Text> _School;
   engine::Ref<engine::Text> _Parking;
   engine::Ref<engine::Text> _OneTouch;
+  // One line at the foot of the menu, shown when the game crashed in an earlier run: where the
+  // report is, so the player can hand it over.
+  engine::Ref<engine::Text> CrashNotice;
 
   void Start() override;
 
@@ -100,6 +103,7 @@ class MainMenu : public engine::Behaviour, public MainMenuSelections {
   };
 
   void StartTransition(const Transition& transition);
+  void ShowCrashNotice();
   engine::Routine SwapPanels(engine::Ref<engine::GameObject> hides,
                              engine::Ref<engine::GameObject> shows);
   // Opens every completed entry of one list and shows the highest as its progress.

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiDriver.h"
+#include "game/core/CoreComponents.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuComponents.h"
 #include "packages/ads/AdsComponents.h"
@@ -50,6 +51,7 @@ inline void RegisterMenuSceneComponents() {
   loading::RegisterLoadingComponents();
   // The menu's back buttons carry their keys.
   vehicle::RegisterVehicleComponents();
+  RegisterCoreComponents();
   RegisterMenuComponents();
 }
 
