@@ -65,6 +65,33 @@ void BM_SetFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_SetFloat)->UseRealTime();
 
+// A change of the cash: its read and write as one unit, as every booking and purchase does.
+void BM_AddCash(benchmark::State& state) {
+  BenchStore store;
+  engine::SqlitePrefs& prefs = store.Prefs();
+  for (auto _ : state) {
+    prefs.Atomically([&] { prefs.SetInt("Cash", prefs.GetInt("Cash") + 10); });
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AddCash)->UseRealTime();
+
+// A completed run: the cash and the level's key in one unit.
+void BM_BookCompletedRun(benchmark::State& state) {
+  BenchStore store;
+  engine::SqlitePrefs& prefs = store.Prefs();
+  std::vector<std::string> keys = Keys(64);
+  size_t next = 0;
+  for (auto _ : state) {
+    prefs.Atomically([&] {
+      prefs.SetInt("Cash", prefs.GetInt("Cash") + 10);
+      prefs.SetInt(keys[next++ % keys.size()], 1);
+    });
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BookCompletedRun)->UseRealTime();
+
 void BM_GetInt(benchmark::State& state) {
   BenchStore store;
   std::vector<std::string> keys = Keys(64);

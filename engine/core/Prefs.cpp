@@ -16,5 +16,8 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
 void Prefs::SetFloat(const std::string& key, float value) {
   Engine::Current().Prefs().SetFloat(key, value);
 }
+void Prefs::Atomically(const std::function<void()>& change) {
+  Engine::Current().Prefs().Atomically(change);
+}
 
 }  // namespace engine

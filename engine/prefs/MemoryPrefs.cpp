@@ -46,4 +46,9 @@ bool MemoryPrefs::Empty() const {
   return ints_.empty() && floats_.empty();
 }
 
+void MemoryPrefs::Clear() {
+  ints_.clear();
+  floats_.clear();
+}
+
 }  // namespace engine

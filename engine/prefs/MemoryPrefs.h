@@ -23,6 +23,7 @@ class MemoryPrefs : public PrefsStore {
   void EraseInt(const std::string& key);
   void EraseFloat(const std::string& key);
   bool Empty() const;
+  void Clear();
 
   const std::map<std::string, int>& Ints() const { return ints_; }
   const std::map<std::string, float>& Floats() const { return floats_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -16,6 +17,14 @@ class PrefsStore {
   virtual void SetInt(const std::string& key, int value) = 0;
   virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) = 0;
   virtual void SetFloat(const std::string& key, float value) = 0;
+
+  // Runs `change` as one unit: the writes it makes are kept together or not at all, and what it
+  // reads stays as read until its writes land, even with another copy of the game writing. A
+  // unit inside a unit joins the outer one.
+  virtual void Atomically(const std::function<void()>& change) { change(); }
+
+  // False while some write of this run is held in memory because the store refused it.
+  virtual bool Saved() const { return true; }
 
   // Where the values live, for log lines ("preferences file /home/ann/...").
   virtual std::string Name() const = 0;

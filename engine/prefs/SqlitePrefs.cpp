@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteStatement.h"
+#include "engine/prefs/WalCheck.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ constexpr int kSchemaVersion = 1;
 
 // Another copy of the game may be writing at the same moment; wait for it this long.
 constexpr int kBusyTimeoutMs = 2000;
+// A file that could not be opened for writing is tried again at most this often.
+constexpr std::chrono::seconds kReconnectInterval{2};
 
 // The files SQLite keeps beside the database; they belong to it and move with it.
 constexpr std::string_view kCompanionSuffixes[] = {"", "-wal", "-shm", "-journal"};
@@ -55,14 +58,20 @@ std::string LocalTimestamp() {
   return text;
 }
 
+// "<base>", or "<base>-2", "<base>-3", ... when a file of that name (or one of its journal
+// files) is already there.
+std::filesystem::path FreeName(const std::filesystem::path& base) {
+  std::filesystem::path name = base;
+  for (int counter = 2; AnyCompanionExists(name); ++counter) {
+    name = WithSuffix(base, "-" + std::to_string(counter));
+  }
+  return name;
+}
+
 // Renames the file (and its journal files) to "<name>.corrupt-<time>", adding "-2", "-3", ...
 // when a file of that name is already there. Returns the new name, or empty with the reason.
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& reason) {
-  std::filesystem::path base = WithSuffix(file, ".corrupt-" + LocalTimestamp());
-  std::filesystem::path target = base;
-  for (int counter = 2; AnyCompanionExists(target); ++counter) {
-    target = WithSuffix(base, "-" + std::to_string(counter));
-  }
+  std::filesystem::path target = FreeName(WithSuffix(file, ".corrupt-" + LocalTimestamp()));
   for (std::string_view suffix : kCompanionSuffixes) {
     std::filesystem::path from = WithSuffix(file, suffix);
     std::error_code error;
@@ -76,11 +85,11 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
   return target;
 }
 
-// Locks held by another copy of the game and lack of memory pass; they say nothing about the
-// file, which must not be moved aside for them.
-bool IsPassing(int result) {
+// Only these verdicts blame the file itself. Everything else (locks, a full disk, I/O errors,
+// missing permissions, lack of memory) passes and says nothing about what the file holds.
+bool BlamesTheFile(int result) {
   int primary = result & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
 // SQLite's check reports one problem per line; a log line stays one line.
@@ -101,6 +110,38 @@ std::string Describe(float value) {
   auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
 }
+
+// A file name as an SQLite URI path: only these characters mean something there.
+std::string UriPath(const std::filesystem::path& file) {
+  std::string uri;
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '%') {
+      uri += "%25";
+    } else if (c == '?') {
+      uri += "%3f";
+    } else if (c == '#') {
+      uri += "%23";
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// What the table must look like, column by column: name, declared type, not null, key.
+struct Column {
+  std::string_view name;
+  std::string_view type;
+};
+struct TableLayout {
+  std::string_view table;
+  Column key;
+  Column value;
+};
+constexpr TableLayout kTables[] = {
+    {"ints", {"key", "TEXT"}, {"value", "INTEGER"}},
+    {"floats", {"key", "TEXT"}, {"bits", "INTEGER"}},
+};
 
 }  // namespace
 
@@ -130,17 +171,30 @@ std::filesystem::path SqlitePrefs::DefaultDirectory() {
 SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {}
 
 SqlitePrefs::~SqlitePrefs() {
+  if (!Saved() && mayWriteLater_) {
+    // One last try, whatever the wait between tries.
+    nextReconnect_ = {};
+    Atomically([] {});
+  }
+  if (!Saved()) {
+    Log::Error("preferences: closing with " +
+               std::to_string(unsaved_.Ints().size() + unsaved_.Floats().size()) +
+               " change(s) of this run that never reached " + file_.string());
+  }
   Disconnect();
 }
 
 void SqlitePrefs::Connect() {
+  const bool existed = AnyCompanionExists(file_);
   std::error_code error;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), error);
   if (error) {
-    Log::Error("preferences: cannot create the folder " + file_.parent_path().string() + ": " +
-               error.message() + "; this run's settings and progress will not be kept");
+    mayWriteLater_ = !existed;
+    NotSaving("cannot create the folder " + file_.parent_path().string() + " (" + error.message() +
+              "); starting with default settings");
     return;
   }
+  KeepDamagedLog();
 
   std::optional<Failure> failure = TryConnect();
   if (!failure) {
@@ -148,19 +202,17 @@ void SqlitePrefs::Connect() {
     return;
   }
   Disconnect();
-
-  if (!failure->fileAtFault || !AnyCompanionExists(file_)) {
-    Log::Error("preferences: cannot use " + file_.string() + ": " + failure->reason +
-               "; this run's settings and progress will not be kept");
+  if (!failure->fileAtFault || !existed) {
+    PlayFromWhatCanBeRead(existed, failure->reason);
     return;
   }
 
   std::string moveProblem;
   std::filesystem::path aside = MoveAside(file_, moveProblem);
   if (aside.empty()) {
-    Log::Error("preferences: " + file_.string() + " " + failure->reason +
-               ", and it cannot be set aside (" + moveProblem +
-               "); this run's settings and progress will not be kept");
+    mayWriteLater_ = false;
+    NotSaving(file_.string() + " " + failure->reason + ", and it cannot be set aside (" +
+              moveProblem + "); starting with default settings");
     return;
   }
   Log::Error("preferences: " + file_.string() + " " + failure->reason + "; moved it to " +
@@ -169,8 +221,25 @@ void SqlitePrefs::Connect() {
   failure = TryConnect();
   if (failure) {
     Disconnect();
-    Log::Error("preferences: cannot create a new " + file_.string() + ": " + failure->reason +
-               "; this run's settings and progress will not be kept");
+    NotSaving("cannot create a new " + file_.string() + ": " + failure->reason);
+  }
+}
+
+void SqlitePrefs::KeepDamagedLog() {
+  const std::filesystem::path wal = WithSuffix(file_, "-wal");
+  std::optional<WalDamage> damage = FindWalDamage(wal);
+  if (!damage) return;
+  std::string report = "preferences: the write-ahead log " + wal.string() +
+                       " is damaged at frame " + std::to_string(damage->firstBadFrame) + ": " +
+                       std::to_string(damage->lostCommits) +
+                       " committed change(s) after it cannot be read and are lost";
+  const std::filesystem::path copy = FreeName(WithSuffix(wal, ".damaged-" + LocalTimestamp()));
+  std::error_code error;
+  std::filesystem::copy_file(wal, copy, error);
+  if (error) {
+    Log::Error(report + "; it cannot be copied (" + error.message() + ")");
+  } else {
+    Log::Error(report + "; kept a copy in " + copy.string());
   }
 }
 
@@ -178,18 +247,29 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::TryConnect() {
   int result =
       sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (result != SQLITE_OK) {
-    return Failure{"cannot be opened (" + ErrorMessage() + ")"};
+    return Failure{"cannot be opened (" + ErrorMessage() + ")", BlamesTheFile(result)};
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   if (sqlite3_db_readonly(db_, "main") == 1) return Failure{"cannot be written to"};
 
-  // Only reads until the contents are known to be ours: a file that is moved aside must keep
-  // the bytes it had.
+  // The look at the contents and, for a new file, the making of the tables happen under the
+  // write lock: a second copy starting at the same moment waits, then finds the store made
+  // rather than half made. Only reads until the contents are known to be ours: a file that is
+  // moved aside must keep the bytes it had.
+  result = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (result != SQLITE_OK) {
+    return Failure{"cannot be read (" + ErrorMessage() + ")", BlamesTheFile(result)};
+  }
   bool isNew = false;
-  if (std::optional<Failure> failure = CheckContents(isNew)) return failure;
-  if (!isNew) {
-    if (std::optional<Failure> failure = PrepareStatements()) return failure;
+  std::optional<Failure> failure = CheckContents(isNew);
+  if (!failure && isNew) failure = CreateSchema();
+  if (!failure && (result = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    failure = Failure{"cannot be set up (" + ErrorMessage() + ")", BlamesTheFile(result)};
+  }
+  if (failure) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
   }
 
   // WAL: a commit is one append to the log, and a process killed mid-write leaves the last
@@ -207,23 +287,19 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::TryConnect() {
                  "\"); writes are still committed one by one");
   }
   if (sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Failure{"refuses its settings (" + ErrorMessage() + ")", false};
+    return Failure{"refuses its settings (" + ErrorMessage() + ")"};
   }
-
-  if (isNew) {
-    if (std::optional<Failure> failure = CreateSchema()) return failure;
-    return PrepareStatements();
-  }
-  return std::nullopt;
+  return PrepareStatements();
 }
 
 std::optional<SqlitePrefs::Failure> SqlitePrefs::CheckContents(bool& isNew) {
   // Reads one integer a statement gives, or fails saying what was being asked.
   auto readNumber = [this](std::string_view sql, std::int64_t& value) -> std::optional<Failure> {
     SqliteStatement statement(db_, sql);
-    int result = statement.Prepared() ? statement.Step() : sqlite3_errcode(db_);
-    if (result != SQLITE_ROW)
-      return Failure{"cannot be read (" + ErrorMessage() + ")", !IsPassing(result)};
+    int result = statement.Prepared() ? statement.Step() : sqlite3_extended_errcode(db_);
+    if (result != SQLITE_ROW) {
+      return Failure{"cannot be read (" + ErrorMessage() + ")", BlamesTheFile(result)};
+    }
     value = statement.ColumnInt64(0);
     return std::nullopt;
   };
@@ -236,20 +312,56 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::CheckContents(bool& isNew) {
   if (auto failure = readNumber("SELECT count(*) FROM sqlite_schema", objects)) return failure;
 
   SqliteStatement check(db_, "PRAGMA quick_check");
-  int result = check.Prepared() ? check.Step() : sqlite3_errcode(db_);
+  int result = check.Prepared() ? check.Step() : sqlite3_extended_errcode(db_);
   if (result != SQLITE_ROW) {
-    return Failure{"cannot be checked (" + ErrorMessage() + ")", !IsPassing(result)};
+    return Failure{"cannot be checked (" + ErrorMessage() + ")", BlamesTheFile(result)};
   }
   std::string verdict = OnOneLine(check.ColumnText(0));
-  if (verdict != "ok") return Failure{"is damaged (" + verdict + ")"};
+  if (verdict != "ok") return Failure{"is damaged (" + verdict + ")", true};
 
   // A zero-length or freshly made file: nothing was ever stored.
   isNew = applicationId == 0 && version == 0 && objects == 0;
   if (isNew) return std::nullopt;
-  if (applicationId != kApplicationId) return Failure{"is not a preferences file of this game"};
+  if (applicationId != kApplicationId) {
+    return Failure{"is not a preferences file of this game", true};
+  }
   if (version != kSchemaVersion) {
     return Failure{"has layout version " + std::to_string(version) + ", expected " +
-                   std::to_string(kSchemaVersion)};
+                       std::to_string(kSchemaVersion),
+                   true};
+  }
+  return CheckTables();
+}
+
+std::optional<SqlitePrefs::Failure> SqlitePrefs::CheckTables() {
+  for (const TableLayout& layout : kTables) {
+    SqliteStatement info(db_, "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+    if (!info.Prepared()) return Failure{"cannot be read (" + info.Error() + ")"};
+    info.Bind(1, layout.table);
+    std::string found;
+    bool matches = true;
+    int columns = 0;
+    int result = SQLITE_ROW;
+    while ((result = info.Step()) == SQLITE_ROW) {
+      const Column& expected = columns == 0 ? layout.key : layout.value;
+      const std::string name = info.ColumnText(0);
+      const std::string type = info.ColumnText(1);
+      found += (found.empty() ? "" : ", ") + name + " " + type;
+      matches = matches && columns < 2 && name == expected.name && type == expected.type &&
+                info.ColumnInt64(2) == 1 && info.ColumnInt64(3) == (columns == 0 ? 1 : 0);
+      ++columns;
+    }
+    if (result != SQLITE_DONE) {
+      return Failure{"cannot be read (" + ErrorMessage() + ")", BlamesTheFile(result)};
+    }
+    if (!matches || columns != 2) {
+      return Failure{"has the wrong tables (" + std::string(layout.table) + " has " +
+                         (found.empty() ? std::string("no columns") : found) + ", expected " +
+                         std::string(layout.key.name) + " " + std::string(layout.key.type) + ", " +
+                         std::string(layout.value.name) + " " + std::string(layout.value.type) +
+                         ")",
+                     true};
+    }
   }
   return std::nullopt;
 }
@@ -259,17 +371,14 @@ std::optional<SqlitePrefs::Failure> SqlitePrefs::CreateSchema() {
   // whole-number REAL such as -0.0 as the integer 0, and the game must get back exactly what it
   // wrote.
   std::string schema =
-      "BEGIN;"
       "CREATE TABLE ints(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
       "CREATE TABLE floats(key TEXT PRIMARY KEY NOT NULL, bits INTEGER NOT NULL) WITHOUT ROWID;"
       "PRAGMA application_id = " +
       std::to_string(kApplicationId) + ";PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-      ";COMMIT;";
+      ";";
   if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
     // The file was empty and is not to blame: a full disk, say.
-    Failure failure{"cannot be set up (" + ErrorMessage() + ")", false};
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return failure;
+    return Failure{"cannot be set up (" + ErrorMessage() + ")"};
   }
   return std::nullopt;
 }
@@ -297,9 +406,72 @@ void SqlitePrefs::Disconnect() {
   db_ = nullptr;
 }
 
+void SqlitePrefs::PlayFromWhatCanBeRead(bool existed, const std::string& reason) {
+  // What just failed is not tried again at the very next write.
+  nextReconnect_ = std::chrono::steady_clock::now() + kReconnectInterval;
+  std::string why = file_.string() + " " + reason;
+  if (!existed) {
+    NotSaving(why + "; starting with default settings");
+    return;
+  }
+  bool stale = false;
+  if (ReadSnapshot(stale)) {
+    // A log that could not be read with the file holds changes newer than what was read; writes
+    // made from older values must not overwrite them.
+    mayWriteLater_ = !stale;
+    NotSaving(why + "; playing from what it holds");
+  } else {
+    mayWriteLater_ = false;
+    NotSaving(why + "; nothing in it can be read either, playing from default settings");
+  }
+}
+
+bool SqlitePrefs::ReadSnapshot(bool& stale) {
+  // A read-only look first; a file whose log cannot be opened (a read-only folder) is read as
+  // it stands, without the log.
+  for (bool immutable : {false, true}) {
+    const std::string uri = "file:" + UriPath(file_) + (immutable ? "?immutable=1" : "?mode=ro");
+    bool read = false;
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      bool isNew = false;
+      read = !CheckContents(isNew) && (isNew || (ReadTable("SELECT key, value FROM ints", false) &&
+                                                 ReadTable("SELECT key, bits FROM floats", true)));
+    }
+    Disconnect();
+    if (read) {
+      std::error_code error;
+      stale =
+          immutable && std::filesystem::file_size(WithSuffix(file_, "-wal"), error) > 0 && !error;
+      return true;
+    }
+    stored_.Clear();
+  }
+  return false;
+}
+
+bool SqlitePrefs::ReadTable(std::string_view sql, bool floats) {
+  SqliteStatement rows(db_, sql);
+  if (!rows.Prepared()) return false;
+  int result = SQLITE_ROW;
+  while ((result = rows.Step()) == SQLITE_ROW) {
+    if (rows.ColumnType(1) != SQLITE_INTEGER) continue;  // read as the default, as with a file
+    const std::int64_t value = rows.ColumnInt64(1);
+    if (floats && value >= 0 && value <= std::numeric_limits<std::uint32_t>::max()) {
+      stored_.SetFloat(rows.ColumnText(0), std::bit_cast<float>(static_cast<std::uint32_t>(value)));
+    } else if (!floats && value >= std::numeric_limits<int>::min() &&
+               value <= std::numeric_limits<int>::max()) {
+      stored_.SetInt(rows.ColumnText(0), static_cast<int>(value));
+    }
+  }
+  return result == SQLITE_DONE;
+}
+
 int SqlitePrefs::GetInt(const std::string& key, int defaultValue) {
+  if (std::optional<int> pending = unit_.FindInt(key)) return *pending;
   if (std::optional<int> unsaved = unsaved_.FindInt(key)) return *unsaved;
-  if (db_ == nullptr) return defaultValue;
+  if (db_ == nullptr) return stored_.GetInt(key, defaultValue);
   std::optional<std::int64_t> stored = ReadStored(*getInt_, key);
   if (!stored) return defaultValue;
   if (*stored < std::numeric_limits<int>::min() || *stored > std::numeric_limits<int>::max()) {
@@ -311,17 +483,26 @@ int SqlitePrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void SqlitePrefs::SetInt(const std::string& key, int value) {
-  if (db_ != nullptr && WriteStored(*setInt_, key, value, std::to_string(value))) {
-    unsaved_.EraseInt(key);
-    RetryUnsaved();
-  } else {
-    unsaved_.SetInt(key, value);
+  if (unitDepth_ > 0) {
+    unit_.SetInt(key, value);
+    WriteInUnit(false, key, value);
+    return;
   }
+  if (db_ != nullptr && unsaved_.Empty()) {
+    if (WriteStored(*setInt_, key, value) == SQLITE_DONE) return;
+    unsaved_.SetInt(key, value);
+    NotSaving("cannot save " + Quoted(key) + " = " + std::to_string(value) + " to " +
+              file_.string() + " (" + ErrorMessage() + ")");
+    return;
+  }
+  // Refused writes wait: this one goes with them, all in one commit.
+  Atomically([&] { SetInt(key, value); });
 }
 
 float SqlitePrefs::GetFloat(const std::string& key, float defaultValue) {
+  if (std::optional<float> pending = unit_.FindFloat(key)) return *pending;
   if (std::optional<float> unsaved = unsaved_.FindFloat(key)) return *unsaved;
-  if (db_ == nullptr) return defaultValue;
+  if (db_ == nullptr) return stored_.GetFloat(key, defaultValue);
   std::optional<std::int64_t> stored = ReadStored(*getFloat_, key);
   if (!stored) return defaultValue;
   if (*stored < 0 || *stored > std::numeric_limits<std::uint32_t>::max()) {
@@ -333,18 +514,133 @@ float SqlitePrefs::GetFloat(const std::string& key, float defaultValue) {
 }
 
 void SqlitePrefs::SetFloat(const std::string& key, float value) {
-  if (db_ != nullptr &&
-      WriteStored(*setFloat_, key, std::bit_cast<std::uint32_t>(value), Describe(value))) {
-    unsaved_.EraseFloat(key);
-    RetryUnsaved();
-  } else {
+  const std::int64_t bits = std::bit_cast<std::uint32_t>(value);
+  if (unitDepth_ > 0) {
+    unit_.SetFloat(key, value);
+    WriteInUnit(true, key, bits);
+    return;
+  }
+  if (db_ != nullptr && unsaved_.Empty()) {
+    if (WriteStored(*setFloat_, key, bits) == SQLITE_DONE) return;
     unsaved_.SetFloat(key, value);
+    NotSaving("cannot save " + Quoted(key) + " = " + Describe(value) + " to " + file_.string() +
+              " (" + ErrorMessage() + ")");
+    return;
+  }
+  Atomically([&] { SetFloat(key, value); });
+}
+
+void SqlitePrefs::Atomically(const std::function<void()>& change) {
+  if (unitDepth_ > 0) {
+    ++unitDepth_;
+    try {
+      change();
+    } catch (...) {
+      --unitDepth_;
+      throw;
+    }
+    --unitDepth_;
+    return;
+  }
+  BeginUnit();
+  try {
+    change();
+  } catch (...) {
+    AbandonUnit();
+    throw;
+  }
+  EndUnit();
+}
+
+void SqlitePrefs::BeginUnit() {
+  unitDepth_ = 1;
+  unitOpen_ = false;
+  unitError_.clear();
+  if (db_ == nullptr && !Reconnect()) {
+    unitError_ = file_.string() + " is not open for writing";
+    return;
+  }
+  // IMMEDIATE takes the write lock now, so what the unit reads stays true until it commits.
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    unitError_ = "cannot write to " + file_.string() + " (" + ErrorMessage() + ")";
+    return;
+  }
+  unitOpen_ = true;
+  // What was refused before goes first, so that this unit's writes land over it.
+  for (const auto& [key, value] : unsaved_.Ints()) WriteInUnit(false, key, value);
+  for (const auto& [key, value] : unsaved_.Floats()) {
+    WriteInUnit(true, key, std::bit_cast<std::uint32_t>(value));
   }
 }
 
+void SqlitePrefs::WriteInUnit(bool isFloat, const std::string& key, std::int64_t value) {
+  if (!unitOpen_ || !unitError_.empty()) return;
+  if (WriteStored(isFloat ? *setFloat_ : *setInt_, key, value) != SQLITE_DONE) {
+    unitError_ =
+        "cannot save " + Quoted(key) + " to " + file_.string() + " (" + ErrorMessage() + ")";
+  }
+}
+
+void SqlitePrefs::EndUnit() {
+  unitDepth_ = 0;
+  bool committed = false;
+  if (unitOpen_ && unitError_.empty()) {
+    committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!committed) {
+      unitError_ = "cannot commit to " + file_.string() + " (" + ErrorMessage() + ")";
+    }
+  }
+  if (unitOpen_ && !committed) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  unitOpen_ = false;
+  if (committed) {
+    unit_.Clear();
+    if (!unsaved_.Empty() && saidNotSaving_) {
+      Log::Info("preferences: saving again; every change of this run is in " + file_.string());
+    }
+    unsaved_.Clear();
+    saidNotSaving_ = false;
+    return;
+  }
+  for (const auto& [key, value] : unit_.Ints()) unsaved_.SetInt(key, value);
+  for (const auto& [key, value] : unit_.Floats()) unsaved_.SetFloat(key, value);
+  unit_.Clear();
+  if (!unsaved_.Empty()) NotSaving(unitError_);
+}
+
+void SqlitePrefs::AbandonUnit() {
+  // A change that broke off half way leaves nothing behind: neither in the file nor for reads.
+  if (unitOpen_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  unitOpen_ = false;
+  unitDepth_ = 0;
+  unit_.Clear();
+}
+
+bool SqlitePrefs::Reconnect() {
+  if (!mayWriteLater_) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextReconnect_) return false;
+  nextReconnect_ = now + kReconnectInterval;
+  if (std::optional<Failure> failure = TryConnect()) {
+    Disconnect();
+    return false;
+  }
+  stored_.Clear();
+  Log::Info("preferences: " + file_.string() + " can be written again");
+  return true;
+}
+
+void SqlitePrefs::NotSaving(const std::string& why) {
+  if (saidNotSaving_) return;
+  saidNotSaving_ = true;
+  Log::Error("preferences: progress is not being saved: " + why +
+             (mayWriteLater_
+                  ? "; keeping this run's changes in memory and saving them as soon as it can"
+                  : "; this run's changes will not be kept"));
+}
+
 std::string SqlitePrefs::Name() const {
-  if (db_ == nullptr) return "in-memory preferences (" + file_.string() + " unusable)";
-  return "preferences file " + file_.string();
+  if (db_ != nullptr) return "preferences file " + file_.string();
+  return "in-memory preferences (" + file_.string() + " is not being written)";
 }
 
 std::optional<std::int64_t> SqlitePrefs::ReadStored(SqliteStatement& statement,
@@ -365,32 +661,13 @@ std::optional<std::int64_t> SqlitePrefs::ReadStored(SqliteStatement& statement,
   return value;
 }
 
-bool SqlitePrefs::WriteStored(SqliteStatement& statement, const std::string& key,
-                              std::int64_t value, std::string_view shownValue) {
+int SqlitePrefs::WriteStored(SqliteStatement& statement, const std::string& key,
+                             std::int64_t value) {
   statement.Bind(1, key);
   statement.Bind(2, value);
   int result = statement.Step();
   statement.Reset();
-  if (result == SQLITE_DONE) return true;
-  Log::Error("preferences: cannot save " + Quoted(key) + " = " + std::string(shownValue) + " to " +
-             file_.string() + " (" + ErrorMessage() +
-             "); keeping it for this run and trying again after the next write");
-  return false;
-}
-
-void SqlitePrefs::RetryUnsaved() {
-  if (unsaved_.Empty()) return;
-  // Copies: a successful retry erases from the maps being walked.
-  for (auto [key, value] : std::map<std::string, int>(unsaved_.Ints())) {
-    if (!WriteStored(*setInt_, key, value, std::to_string(value))) return;
-    unsaved_.EraseInt(key);
-  }
-  for (auto [key, value] : std::map<std::string, float>(unsaved_.Floats())) {
-    if (!WriteStored(*setFloat_, key, std::bit_cast<std::uint32_t>(value), Describe(value))) {
-      return;
-    }
-    unsaved_.EraseFloat(key);
-  }
+  return result;
 }
 
 std::string SqlitePrefs::ErrorMessage() const {

@@ -19,8 +19,20 @@ int Cash::Saturate(int64_t coins) {
 }
 
 int Cash::Add(int delta) {
-  const int sum = Saturate(static_cast<int64_t>(Get()) + delta);
-  engine::Prefs::SetInt(keys::kCash, sum);
+  int sum = 0;
+  engine::Prefs::Atomically([&] {
+    sum = Saturate(static_cast<int64_t>(Get()) + delta);
+    engine::Prefs::SetInt(keys::kCash, sum);
+  });
+  return sum;
+}
+
+int Cash::BookCompletedRun(int total, const std::string& completionKey) {
+  int sum = 0;
+  engine::Prefs::Atomically([&] {
+    sum = Add(total);
+    engine::Prefs::SetInt(completionKey, 1);
+  });
   return sum;
 }
 

@@ -1,9 +1,7 @@
 #include "game/school/FinishPoint.h"
 
-#include "engine/core/Prefs.h"
 #include "engine/scene/Fields.h"
 #include "game/core/Ads.h"
-#include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/ArrowFace.h"
 #include "game/school/GameManager.h"
@@ -57,9 +55,9 @@ engine::Routine FinishPoint::Wait() {
   co_await engine::Seconds(kPanelAfter - kNoticeAfter);
   WithAds([](ads::AdsManager& ads) { ads.ShowInterstitial(); });
   level.CommercialBreak->SetActive(false);
-  // The panel books the run's cash as it shows; the level counts as completed after that.
+  // The panel books the run's cash as it shows, and with it, in the same unit, the key that
+  // records the level as completed.
   level.CompletePanel->SetActive(true);
-  engine::Prefs::SetInt(keys::Family(keys::kLevels, MainMenuSelections::LevelNo), 1);
 }
 
 }  // namespace game

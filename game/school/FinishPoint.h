@@ -8,8 +8,8 @@ namespace game {
 
 // The end of a level's route. When the car arrives it is taken out of the driver's hands and
 // drawn into its final pose, the camera swings behind it, the fanfare plays, and after an ad
-// break the complete panel shows and the level is recorded as completed. Child 1 is a marker
-// hidden on arrival; child 2 an effect shown a second later.
+// break the complete panel shows, which books the run and records the level as completed. Child 1
+// is a marker hidden on arrival; child 2 an effect shown a second later.
 class FinishPoint : public engine::Behaviour {
  public:
   // From arrival: the effect, the ad-break notice, then the panel.

@@ -4,6 +4,7 @@
 #include "engine/scene/Fields.h"
 #include "game/core/Ads.h"
 #include "game/core/Cash.h"
+#include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
 #include "game/school/Player.h"
@@ -50,7 +51,7 @@ void CompletePanel::Start() {
   // Summed wide so extreme scene values cannot wrap.
   const int total = Cash::Saturate(static_cast<int64_t>(earned) + levelReward + fines);
   TotalReward->SetText(std::to_string(total));
-  Cash::Add(total);
+  Cash::BookCompletedRun(total, keys::Family(keys::kLevels, number));
   WithAds([](ads::AdsManager& ads) {
     ads.ShowBannerTopLeft();
     ads.ShowRectangleBannerBottomLeft();

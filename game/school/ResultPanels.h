@@ -10,7 +10,8 @@
 namespace game {
 
 // The level-complete panel: shows the breakdown of the run and adds its total to the cash, once,
-// when it is first shown. `Parking` switches it to the missions' accounting.
+// when it is first shown, together with the key that records the level as completed.
+// `Parking` switches it to the missions' accounting.
 class CompletePanel : public engine::Behaviour {
  public:
   bool Parking = false;

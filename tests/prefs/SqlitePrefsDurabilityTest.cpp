@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "tests/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

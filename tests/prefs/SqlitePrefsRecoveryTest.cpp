@@ -17,7 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
-#include "tests/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -128,6 +128,15 @@ void MakeOursWithoutTables(const std::filesystem::path& file) {
          "CREATE TABLE ints(key TEXT PRIMARY KEY);");
 }
 
+// Our id and version over tables whose values are text: every read would fail.
+void MakeOursWithTextValues(const std::filesystem::path& file) {
+  RunSql(file,
+         "PRAGMA application_id = 1685223028; PRAGMA user_version = 1;"
+         "CREATE TABLE ints(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;"
+         "CREATE TABLE floats(key TEXT PRIMARY KEY NOT NULL, bits INTEGER NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO ints VALUES('Cash', 'lots');");
+}
+
 // A good file with one of its table pages overwritten, as a failing disk leaves it.
 void MakeDamagedPage(const std::filesystem::path& file) {
   {
@@ -148,6 +157,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UnusableFile{"NewerLayout", MakeNewerLayout, "has layout version 2"},
                       UnusableFile{"OursWithoutTables", MakeOursWithoutTables,
                                    "has the wrong tables"},
+                      UnusableFile{"OursWithTextValues", MakeOursWithTextValues,
+                                   "has the wrong tables (ints has key TEXT, value TEXT, "
+                                   "expected key TEXT, value INTEGER)"},
                       UnusableFile{"DamagedPage", MakeDamagedPage, "is damaged"}),
     [](const ::testing::TestParamInfo<UnusableFile>& info) {
       return std::string(info.param.name);
@@ -204,7 +216,7 @@ TEST_F(SqlitePrefsRecoveryTest, WithNowhereToWriteTheGameStillPlaysFromMemory) {
   std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(blocker / "prefs.db");
 
   EXPECT_FALSE(prefs->PersistsToDisk());
-  EXPECT_TRUE(Log::Saw("will not be kept", LogLevel::Error));
+  EXPECT_TRUE(Log::Saw("progress is not being saved: cannot create the folder", LogLevel::Error));
   EXPECT_NE(prefs->Name().find("in-memory"), std::string::npos);
   prefs->SetInt("Cash", 300);
   prefs->SetFloat("Sound", 0.75f);
@@ -214,14 +226,15 @@ TEST_F(SqlitePrefsRecoveryTest, WithNowhereToWriteTheGameStillPlaysFromMemory) {
   EXPECT_EQ(ReadBytes(blocker), "not a folder");
 }
 
-TEST_F(SqlitePrefsRecoveryTest, AFileTheGameMayNotReadIsSetAside) {
+TEST_F(SqlitePrefsRecoveryTest, AFileTheGameMayNotReadIsLeftAlone) {
   if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
   SqlitePrefs::Open(file_)->SetInt("Cash", 5);
   std::filesystem::permissions(file_, std::filesystem::perms::none);
-  std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(file_);
-  EXPECT_EQ(SetAsideCopies(file_).size(), 1u);
-  EXPECT_TRUE(Log::Saw("moved it to", LogLevel::Error));
-  ExpectFreshWorkingStore(*prefs);
+  SqlitePrefs::Open(file_)->SetInt("Cash", 9);
+  EXPECT_TRUE(SetAsideCopies(file_).empty());
+  EXPECT_TRUE(Log::Saw("progress is not being saved", LogLevel::Error));
+  std::filesystem::permissions(file_, std::filesystem::perms::owner_all);
+  EXPECT_EQ(SqlitePrefs::Open(file_)->GetInt("Cash"), 5) << "made from defaults: never written";
 }
 
 TEST_F(SqlitePrefsRecoveryTest, AFileHeldByAnotherCopyOfTheGameIsLeftAlone) {
@@ -236,7 +249,8 @@ TEST_F(SqlitePrefsRecoveryTest, AFileHeldByAnotherCopyOfTheGameIsLeftAlone) {
   {
     std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(file_);
     EXPECT_FALSE(prefs->PersistsToDisk());
-    EXPECT_TRUE(Log::Saw("will not be kept", LogLevel::Error));
+    EXPECT_TRUE(Log::Saw("progress is not being saved", LogLevel::Error));
+    EXPECT_EQ(prefs->GetInt("Cash"), 5) << "read without waiting for the other copy";
     prefs->SetInt("Cash", 9);
     EXPECT_EQ(prefs->GetInt("Cash"), 9);
   }
@@ -273,16 +287,20 @@ int WriteWhileTheDiskIsFull(const std::filesystem::path& file) {
   rlimit full{static_cast<rlim_t>(logSize), original.rlim_max};
   setrlimit(RLIMIT_FSIZE, &full);
   Log::ClearCapture();
-  for (int filler = 0; filler < 1000 && !Log::Saw("cannot save", LogLevel::Error); ++filler) {
+  int filler = 0;
+  for (; filler < 1000 && !Log::Saw("", LogLevel::Error); ++filler) {
     prefs->SetInt("Filler", filler);
   }
-  if (!Log::Saw("cannot save", LogLevel::Error)) return fail("the size cap refused nothing");
+  if (!Log::Saw(
+          "progress is not being saved: cannot save \"Filler\" = " + std::to_string(filler - 1),
+          LogLevel::Error)) {
+    return fail("the size cap refused nothing, or said nothing clear");
+  }
 
   Log::ClearCapture();
   prefs->SetInt("Cash", 250);
   prefs->SetFloat("FC", 0.25f);
-  if (!Log::Saw("cannot save \"Cash\" = 250", LogLevel::Error)) return fail("no error for Cash");
-  if (!Log::Saw("cannot save \"FC\" = 0.25", LogLevel::Error)) return fail("no error for FC");
+  if (Log::Saw("", LogLevel::Error)) return fail("the store said more than once it is not saving");
   if (prefs->GetInt("Cash") != 250) return fail("the refused Cash is not kept for the run");
   if (prefs->GetFloat("FC") != 0.25f) return fail("the refused FC is not kept for the run");
   if (prefs->GetFloat("Music") != 0.5f) return fail("the earlier Music is lost");
@@ -290,6 +308,7 @@ int WriteWhileTheDiskIsFull(const std::filesystem::path& file) {
   // Room again: the next write goes through and takes the refused ones with it.
   setrlimit(RLIMIT_FSIZE, &original);
   prefs->SetInt("Levels0", 1);
+  if (!Log::Saw("saving again")) return fail("no word that saving works again");
   prefs.reset();
   Log::ClearCapture();
   std::unique_ptr<SqlitePrefs> reopened = SqlitePrefs::Open(file);

@@ -345,6 +345,8 @@ TEST_P(CompleteRun, ThePanelShowsTheBreakdownAndAddsTheTotalOnce) {
   EXPECT_EQ(TextOf("Canvas/CompletePanel/Fine"), c.fine);
   EXPECT_EQ(TextOf("Canvas/CompletePanel/Total"), c.total);
   EXPECT_EQ(engine::Prefs::GetInt("Cash"), c.endCash);
+  EXPECT_EQ(engine::Prefs::GetInt("Levels" + std::to_string(c.level)), 1)
+      << "the panel records the level together with its cash";
   EXPECT_EQ(ads::CallLog::Calls(), (Calls{"ShowBannerTopLeft", "ShowRectangleBannerBottomLeft"}));
   // Hiding and showing the panel again does not pay twice.
   manager().CompletePanel->SetActive(false);

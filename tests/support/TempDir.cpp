@@ -1,4 +1,4 @@
-#include "tests/prefs/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <stdlib.h>
 
