@@ -39,7 +39,8 @@ int DrivingSchoolLevelCount(engine::Engine& engine) {
 }
 
 int RunAutoplay(engine::Engine& engine, const Options& options) {
-  engine::Log::SetEcho(false);
+  // The run's own report is on standard output; errors still show, as in any other run.
+  engine::Log::SetEchoFrom(engine::LogLevel::Error);
   const int count = DrivingSchoolLevelCount(engine);
   if (count == 0) {
     std::cerr << "drivetown: autoplay: the Driving School scene has no levels\n";
@@ -80,6 +81,11 @@ int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ost
   if (cashAtEnd - cashAtStart != totals) {
     out << "Autoplay: the cash grew by " << cashAtEnd - cashAtStart << " (" << cashAtStart << " -> "
         << cashAtEnd << "), not by the sum of the totals shown (" << totals << ")\n";
+    return 1;
+  }
+  if (!engine.Prefs().Saved()) {
+    out << "Autoplay: the progress shown did not reach the store (" << engine.Prefs().Name()
+        << ")\n";
     return 1;
   }
   out << "Autoplay: " << levels.size() << " level(s) completed; cash " << cashAtStart << " -> "

@@ -16,8 +16,9 @@ struct Options;
 // panel's Next button. For each level it prints the verdicts shown, the level reward, rewards,
 // fines and total, the cash before and after and the completion key written.
 //
-// Returns 0 when every level was completed within its time limit; otherwise prints where the
-// car was and what it was waiting for, and returns 1.
+// Returns 0 when every level was completed within its time limit and its writes reached the
+// store; otherwise prints where the car was and what it was waiting for, or that the progress
+// was not saved, and returns 1. Error lines of the log show on standard error meanwhile.
 //
 // A stop requested meanwhile (StopRequest) ends the run at its next frame with 130.
 int RunAutoplay(engine::Engine& engine, const Options& options);

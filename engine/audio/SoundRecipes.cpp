@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <new>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -24,6 +25,14 @@ namespace {
 using json = nlohmann::json;
 
 constexpr double kLongestSound = 120.0;
+// All the samples one sound may ask for, its parts and layers together: a small file must not
+// be able to ask for gigabytes.
+constexpr double kSampleBudgetSeconds = 4 * kLongestSound;
+
+// What one sound has left to spend on samples.
+struct SoundBudget {
+  int64_t framesLeft = static_cast<int64_t>(kSampleBudgetSeconds * SoundCanvas::kFrequency);
+};
 
 // One JSON object of a recipe: typed reads with defaults and ranges, and a check at the end
 // that it held no key nobody read (a misspelt "atack" is an error, not a silent default).
@@ -33,6 +42,16 @@ class RecipeObject {
       : value_(value), context_(context), at_(std::move(at)) {
     if (!value_.is_object()) Fail("expected an object, got " + DescribeJson(value_));
   }
+  // A part of a sound: one level deeper, spending from the same budget.
+  RecipeObject(const json& value, const RecipeObject& whole, std::string at)
+      : RecipeObject(value, whole.context_, std::move(at)) {
+    budget_ = whole.budget_;
+    depth_ = whole.depth_ + 1;
+  }
+
+  void SpendFrom(SoundBudget& budget) { budget_ = &budget; }
+  SoundBudget* budget() const { return budget_; }
+  int depth() const { return depth_; }
 
   const std::string& at() const { return at_; }
   LoadContext& context() const { return context_; }
@@ -111,6 +130,8 @@ class RecipeObject {
   LoadContext& context_;
   std::string at_;
   std::set<std::string> read_;
+  SoundBudget* budget_ = nullptr;
+  int depth_ = 0;
 };
 
 Waveform ReadWave(RecipeObject& recipe, Waveform fallback) {
@@ -197,6 +218,14 @@ ToneSpec Defaults(Waveform wave, Envelope envelope, float volume, float lowpass 
 // hours of audio.
 SoundCanvas Canvas(RecipeObject& recipe, double seconds, uint32_t seed) {
   if (seconds > kLongestSound) recipe.Fail("the sound would last longer than 120 seconds");
+  if (SoundBudget* budget = recipe.budget()) {
+    budget->framesLeft -= static_cast<int64_t>(std::ceil(seconds * SoundCanvas::kFrequency));
+    if (budget->framesLeft < 0) {
+      recipe.Fail("the sound's parts and layers would need more than " +
+                  std::to_string(static_cast<int>(kSampleBudgetSeconds)) +
+                  " seconds of samples in all");
+    }
+  }
   return SoundCanvas(seconds, seed);
 }
 
@@ -370,7 +399,11 @@ SoundCanvas BuildLayers(RecipeObject& recipe, uint32_t seed) {
   std::vector<std::pair<double, SoundCanvas>> built;
   double length = 0.0;
   for (size_t i = 0; i < parts.size(); ++i) {
-    RecipeObject part(parts[i], recipe.context(), JsonPath(recipe.Path("parts"), i));
+    RecipeObject part(parts[i], recipe, JsonPath(recipe.Path("parts"), i));
+    if (part.depth() > LoadContext::kMaxNesting) {
+      part.Fail("layers nest deeper than " + std::to_string(LoadContext::kMaxNesting) +
+                " levels");
+    }
     const double at = part.Number("at", 0.0, 0.0, kLongestSound);
     SoundCanvas canvas = BuildCanvas(part, seed + static_cast<uint32_t>(i) + 1);
     length = std::max(length, at + canvas.seconds());
@@ -525,7 +558,7 @@ SoundCanvas BuildTrack(RecipeObject& recipe, uint32_t seed) {
   SoundCanvas canvas = Canvas(recipe, frame.bars * frame.barSeconds, seed);
   const json& parts = recipe.Array("parts");
   for (size_t i = 0; i < parts.size(); ++i) {
-    RecipeObject part(parts[i], recipe.context(), JsonPath(recipe.Path("parts"), i));
+    RecipeObject part(parts[i], recipe, JsonPath(recipe.Path("parts"), i));
     const std::string role = part.Text("role", "");
     const int from = part.Integer("fromBar", 0, 0, frame.bars);
     const int to = part.Integer("toBar", frame.bars, from, frame.bars);
@@ -578,15 +611,21 @@ SoundCanvas BuildCanvas(RecipeObject& recipe, uint32_t seed) {
 std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
                                       const std::string& at) {
   RecipeObject recipe(value, context, at);
+  SoundBudget budget;
+  recipe.SpendFrom(budget);
   const uint32_t seed = static_cast<uint32_t>(recipe.Integer("seed", 1, 1, 1 << 30));
   const bool stereoByDefault = recipe.Text("type", "") == "track";
-  SoundCanvas canvas = BuildCanvas(recipe, seed);
-  const bool stereo = recipe.Flag("stereo", stereoByDefault);
-  // The peak is what the clip will hold, so a mono clip is folded before it is measured.
-  if (!stereo) canvas.FoldToMono();
-  canvas.Normalize(recipe.Float("peak", 0.8f, 0.01, 1.0));
-  recipe.Finish();
-  return canvas.ToClip(stereo);
+  try {
+    SoundCanvas canvas = BuildCanvas(recipe, seed);
+    const bool stereo = recipe.Flag("stereo", stereoByDefault);
+    // The peak is what the clip will hold, so a mono clip is folded before it is measured.
+    if (!stereo) canvas.FoldToMono();
+    canvas.Normalize(recipe.Float("peak", 0.8f, 0.01, 1.0));
+    recipe.Finish();
+    return canvas.ToClip(stereo);
+  } catch (const std::bad_alloc&) {
+    context.Fail(at, "there is not enough memory to make this sound");
+  }
 }
 
 int LoadSoundRecipes(const std::string& path) {

@@ -13,8 +13,13 @@ struct LogLine {
   std::string text;
 };
 
-// The debug log. Every line goes to standard error and into a capture that tests read back.
-// Lines may come from any thread: writing is serialised.
+// The text with every byte a terminal would not show as a character (control bytes, and bytes
+// that are not part of a well-formed UTF-8 character) written as \xHH: a message about a file
+// name or a value from outside stays one line and shows what it holds.
+std::string Printable(std::string_view text);
+
+// The debug log. Every line goes to standard error and into a capture that tests read back,
+// made printable first. Lines may come from any thread: writing is serialised.
 class Log {
  public:
   static void Info(std::string_view text);
@@ -31,6 +36,8 @@ class Log {
   // nullptr removes it. It is called under the log's lock and must not log.
   using Tap = void (*)(LogLevel level, std::string_view text);
   static void SetTap(Tap tap);
+  // Echoes only lines of this level and above (a busy run that must still show its errors).
+  static void SetEchoFrom(LogLevel lowest);
 
  private:
   static void Write(LogLevel level, std::string_view text);

@@ -14,6 +14,10 @@ class GameObject;
 // the second pass, when every object of the file exists.
 class LoadContext {
  public:
+  // How deep content may nest (objects in objects, sounds layered in sounds): deep enough for
+  // anything made by hand; the limit keeps a broken file from exhausting the stack.
+  static constexpr int kMaxNesting = 64;
+
   explicit LoadContext(std::string file) : file_(std::move(file)) {}
 
   const std::string& file() const { return file_; }

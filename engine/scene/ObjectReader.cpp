@@ -72,8 +72,8 @@ std::shared_ptr<GameObject> ObjectReader::ReadRootObject(const json& data, const
 
 void ObjectReader::ReadObject(GameObject& object, const json& data, const std::string& at,
                               int depth, const std::string& path) {
-  if (depth > kMaxDepth) {
-    context_.Fail(at, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+  if (depth > LoadContext::kMaxNesting) {
+    context_.Fail(at, "objects nest deeper than " + std::to_string(LoadContext::kMaxNesting) + " levels");
   }
   for (const auto& [key, value] : data.items()) {
     const std::string here = JsonPath(at, key);

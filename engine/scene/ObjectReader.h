@@ -33,8 +33,6 @@ class ObjectReader {
 
  private:
   std::string ReadName(const nlohmann::json& data, const std::string& at);
-  // Deep enough for any hand-made tree; a limit keeps a broken file from exhausting the stack.
-  static constexpr int kMaxDepth = 64;
 
   std::shared_ptr<GameObject> ReadRootObject(const nlohmann::json& data, const std::string& at);
   // `path` is the object's path in the scene, which a prefab instance below it needs.

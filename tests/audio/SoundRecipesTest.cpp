@@ -155,6 +155,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{R"({"type": "layers", "parts": [{"type": "tone", "wave": "pulse"}]})",
                   "/sounds/Test/parts/0/wave", "one of"}));
 
+// A sound of `levels` layers, each holding the next; the innermost is a short tone.
+std::string NestedLayers(int levels) {
+  std::string recipe = R"({"type": "tone", "seconds": 0.01})";
+  for (int level = 0; level < levels; ++level) {
+    recipe = R"({"type": "layers", "parts": [)" + recipe + "]}";
+  }
+  return recipe;
+}
+
+std::string PartsPath(int levels) {
+  std::string path = "/sounds/Test";
+  for (int level = 0; level < levels; ++level) path += "/parts/0";
+  return path;
+}
+
+TEST(SoundRecipesLimitsTest, LayersNestAsDeepAsSceneObjectsAndNoDeeper) {
+  EXPECT_NE(Build(NestedLayers(64).c_str()), nullptr);
+  try {
+    Build(NestedLayers(5000).c_str());
+    FAIL() << "5000 nested layers were accepted";
+  } catch (const SceneError& error) {
+    EXPECT_EQ(error.at(), PartsPath(65)) << error.what();
+    EXPECT_NE(error.problem().find("layers nest deeper than 64 levels"), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST(SoundRecipesLimitsTest, ASoundsPartsShareOneBudgetOfSamples) {
+  // Four parts of 110 s fit in the 480 s a sound may spend; the fifth does not, however short
+  // the sound as a whole.
+  std::string parts;
+  for (int part = 0; part < 5; ++part) {
+    parts += std::string(part ? ", " : "") + R"({"type": "noise", "seconds": 110})";
+  }
+  try {
+    Build((R"({"type": "layers", "parts": [)" + parts + "]}").c_str());
+    FAIL() << "550 s of parts were accepted";
+  } catch (const SceneError& error) {
+    EXPECT_EQ(error.at(), "/sounds/Test/parts/4") << error.what();
+    EXPECT_NE(error.problem().find("more than 480 seconds of samples"), std::string::npos)
+        << error.what();
+  }
+  // Layers of layers spend from the same budget: 6 levels, each holding the level below twice,
+  // would be 64 copies of a 10 s tone.
+  std::string doubled = R"({"type": "tone", "seconds": 10})";
+  for (int level = 0; level < 6; ++level) {
+    doubled = R"({"type": "layers", "parts": [)" + doubled + ", " + doubled + "]}";
+  }
+  EXPECT_THROW(Build(doubled.c_str()), SceneError);
+}
+
 TEST(SoundRecipesFileTest, AFaultyFileRegistersNothing) {
   const auto path = std::filesystem::temp_directory_path() / "drivetown-bad-sounds.json";
   std::ofstream(path) << R"({"sounds": {"TestGood": {"type": "tone"},
