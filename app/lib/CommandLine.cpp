@@ -1,10 +1,14 @@
 #include "app/lib/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "drivetown/BuildInfo.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "packages/vehicle/KeyBindings.h"
 
@@ -33,6 +37,25 @@ bool LevelNumber(const std::string& text, int& index) {
   if (!ParseInt(text, shown) || shown < 1) return false;
   index = shown - 1;
   return true;
+}
+
+// Why a scenario file cannot be played, or nothing: it must be a readable file of text.
+std::optional<std::string> ScriptProblem(const std::string& path) {
+  const std::string shown = "\"" + engine::Printable(path) + "\"";
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return "cannot find the file " + shown;
+  if (std::filesystem::is_directory(status)) return shown + " is a folder, not a scenario file";
+  if (!std::filesystem::is_regular_file(status)) return shown + " is not a regular file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read " + shown;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Text is UTF-8 with no control bytes beyond tabs and line ends.
+  for (char& c : text) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  if (engine::Printable(text) != text) return shown + " is not a text file";
+  return std::nullopt;
 }
 
 const std::map<std::string, Flag>& Flags() {
@@ -89,7 +112,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     const std::string& arg = args[i];
     auto flag = Flags().find(arg);
     if (flag == Flags().end()) {
-      error = "unknown argument \"" + arg + "\" (try --help)";
+      error = "unknown argument \"" + engine::Printable(arg) + "\" (try --help)";
       return std::nullopt;
     }
     std::string value;
@@ -101,7 +124,19 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       value = args[++i];
     }
     if (!flag->second.apply(options, value)) {
-      error = arg + " needs " + flag->second.what + ", not \"" + value + "\"";
+      error = arg + " needs " + flag->second.what + ", not \"" + engine::Printable(value) + "\"";
+      return std::nullopt;
+    }
+  }
+  if (options.headless && !options.screenshot.empty()) {
+    error =
+        "--screenshot with --headless would write nothing: a headless run draws no frames "
+        "(leave out --headless; SDL_VIDEODRIVER=offscreen draws without a display)";
+    return std::nullopt;
+  }
+  if (!options.script.empty()) {
+    if (std::optional<std::string> problem = ScriptProblem(options.script)) {
+      error = "--script: " + *problem;
       return std::nullopt;
     }
   }

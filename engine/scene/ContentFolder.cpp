@@ -57,6 +57,9 @@ std::vector<std::string> ContentFolder::ReadBuildList() const {
   }
   std::vector<std::string> names;
   Codec<std::vector<std::string>>{}.Read(document["scenes"], names, context, "/scenes");
+  if (names.empty()) {
+    context.Fail("/scenes", "the build list names no scene, so the game has nothing to open");
+  }
   std::set<std::string> seen;
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty()) context.Fail(JsonPath("/scenes", i), "a scene name cannot be empty");

@@ -335,14 +335,23 @@ inline constexpr bool kIsList<List<T>> = true;
 template <class T, class Owner, class M>
 class MemberField final : public SceneField {
  public:
-  MemberField(std::string name, M Owner::*member, Codec<M> codec)
-      : SceneField(std::move(name)), member_(member), codec_(std::move(codec)) {}
+  // `positive`: a number that must be more than 0.
+  MemberField(std::string name, M Owner::*member, Codec<M> codec, bool positive = false)
+      : SceneField(std::move(name)),
+        member_(member),
+        codec_(std::move(codec)),
+        positive_(positive) {}
 
   void Read(Component& component, const nlohmann::json& value, LoadContext& context,
             const std::string& at) const override {
     M& target = static_cast<T&>(component).*member_;
     codec_.Read(value, target, context, at);
     if constexpr (kIsList<M>) target.SetName(name());
+    if constexpr (std::is_arithmetic_v<M>) {
+      if (positive_ && !(target > M{})) {
+        context.Fail(at, name() + " needs to be more than 0, got " + value.dump());
+      }
+    }
   }
   std::string Kind() const override { return codec_.Kind(); }
   std::optional<nlohmann::json> Write(const Component& component) const override {
@@ -352,6 +361,7 @@ class MemberField final : public SceneField {
  private:
   M Owner::*member_;
   Codec<M> codec_;
+  bool positive_;
 };
 
 // Describes a field scene files set by `name`.
@@ -362,6 +372,16 @@ TypeBuilder<T>& Field(TypeBuilder<T>& builder, std::string name, M Owner::*membe
                 "an enum field needs its names: Field(b, name, &T::member, EnumNames<E>{...})");
   return builder.AddField(
       std::make_shared<MemberField<T, Owner, M>>(std::move(name), member, Codec<M>{}));
+}
+
+// A number field that must be more than 0, such as a radius or a mass: a scene that sets 0 or
+// less is refused with the field's path, before anything divides by it.
+template <class T, class Owner, class M>
+TypeBuilder<T>& PositiveField(TypeBuilder<T>& builder, std::string name, M Owner::*member) {
+  static_assert(std::is_base_of_v<Owner, T>, "the field belongs to another type");
+  static_assert(std::is_arithmetic_v<M>, "only a number can be more than 0");
+  return builder.AddField(
+      std::make_shared<MemberField<T, Owner, M>>(std::move(name), member, Codec<M>{}, true));
 }
 
 // An enum field (or a list of one), written in scene files by the names in the table.

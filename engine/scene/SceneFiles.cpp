@@ -64,10 +64,14 @@ int CheckContent(const fs::path& contentRoot, std::ostream& out) {
     }
     const std::vector<std::string> buildList = content.ReadBuildList();
     for (size_t i = 0; i < buildList.size(); ++i) {
-      if (!fs::exists(content.ScenePath(buildList[i]))) {
+      const fs::path scene = content.ScenePath(buildList[i]);
+      if (!fs::exists(scene)) {
         LoadContext(content.DisplayName(content.BuildFile()))
-            .Fail(JsonPath("/scenes", i),
-                  "no scene file " + content.DisplayName(content.ScenePath(buildList[i])));
+            .Fail(JsonPath("/scenes", i), "no scene file " + content.DisplayName(scene));
+      }
+      if (!fs::is_regular_file(scene)) {
+        LoadContext(content.DisplayName(content.BuildFile()))
+            .Fail(JsonPath("/scenes", i), content.DisplayName(scene) + " is not a regular file");
       }
     }
     const std::set<std::string> listed(buildList.begin(), buildList.end());

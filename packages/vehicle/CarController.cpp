@@ -392,7 +392,7 @@ void CarController::Reflect(engine::TypeBuilder<CarController>& builder) {
   engine::Field(builder, "rearLeftWheel", &CarController::rearLeftWheel);
   engine::Field(builder, "rearRightWheel", &CarController::rearRightWheel);
   engine::Field(builder, "model", &CarController::model);
-  engine::Field(builder, "wheelRadius", &CarController::wheelRadius);
+  engine::PositiveField(builder, "wheelRadius", &CarController::wheelRadius);
   engine::Field(builder, "maxSpeed", &CarController::maxSpeed);
   engine::Field(builder, "headlights", &CarController::headlights);
   engine::Field(builder, "brakeLights", &CarController::brakeLights);

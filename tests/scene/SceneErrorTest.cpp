@@ -55,6 +55,10 @@ const BrokenFile kBrokenFiles[] = {
      "broken.json: /objects/0/components/0/LevelReward: expected a whole number, got 2.5"},
     {"int too large", WithComponents(R"({"type": "LevelDirector", "LevelReward": 3000000000})"),
      "broken.json: /objects/0/components/0/LevelReward: 3000000000 does not fit in an int"},
+    {"a radius of 0", WithComponents(R"({"type": "LevelDirector", "Radius": 0})"),
+     "broken.json: /objects/0/components/0/Radius: Radius needs to be more than 0, got 0"},
+    {"a negative radius", WithComponents(R"({"type": "LevelDirector", "Radius": -0.5})"),
+     "broken.json: /objects/0/components/0/Radius: Radius needs to be more than 0, got -0.5"},
     {"bad enum name", WithComponents(R"({"type": "LevelDirector", "weather": "Snowy"})"),
      "broken.json: /objects/0/components/0/weather: expected one of Sunny, Rainy, Foggy, got "
      "\"Snowy\""},

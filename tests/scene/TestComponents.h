@@ -38,6 +38,7 @@ class LevelDirector : public Behaviour {
  public:
   int LevelReward = 0;
   float Speed = 0.0f;
+  float Radius = 1.0f;
   bool Tutorial = false;
   std::string Title;
   Vec3 Spawn;
@@ -69,6 +70,7 @@ class LevelDirector : public Behaviour {
   static void Reflect(TypeBuilder<LevelDirector>& b) {
     Field(b, "LevelReward", &LevelDirector::LevelReward);
     Field(b, "Speed", &LevelDirector::Speed);
+    PositiveField(b, "Radius", &LevelDirector::Radius);
     Field(b, "Tutorial", &LevelDirector::Tutorial);
     Field(b, "Title", &LevelDirector::Title);
     Field(b, "Spawn", &LevelDirector::Spawn);
