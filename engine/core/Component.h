@@ -81,8 +81,10 @@ class Component : public Object {
   bool destroyQueued_ = false;
   // Whether OnEnable ran without a matching OnDisable yet.
   bool live_ = false;
-  // Slots in the scene's per-phase lists, or -1.
-  int32_t phaseSlot_[3] = {-1, -1, -1};
+  // Slots in the scene's per-phase lists and in its by-type index, or -1.
+  int32_t phaseSlot_[4] = {-1, -1, -1, -1};
+  // The component's type list in the scene's index, or -1 when not indexed.
+  int32_t indexBucket_ = -1;
 };
 
 template <class T>

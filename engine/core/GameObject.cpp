@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Guard.h"
+#include "engine/core/PhaseSlots.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -14,7 +15,12 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene) {
       &Attach(std::make_shared<Transform>(), TypeOf<Transform>(), CallbackMaskOf<Transform>()));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // A copy that never joined the tree (a prefab build that failed) goes without a TearDown.
+  for (const auto& component : components_) {
+    if (PhaseSlots::Bucket(*component) >= 0) scene_->index_.Remove(*component);
+  }
+}
 
 Component& GameObject::Attach(std::shared_ptr<Component> component, const TypeInfo& type,
                               uint32_t callbacks) {
@@ -23,6 +29,7 @@ Component& GameObject::Attach(std::shared_ptr<Component> component, const TypeIn
   added.type_ = &type;
   added.callbacks_ = callbacks;
   components_.push_back(std::move(component));
+  scene_->index_.Add(added);
   if (activeInHierarchy_) Activate(added);
   return added;
 }
@@ -30,7 +37,9 @@ Component& GameObject::Attach(std::shared_ptr<Component> component, const TypeIn
 void GameObject::DetachComponent(Component& component) {
   auto found = std::find_if(components_.begin(), components_.end(),
                             [&](const auto& owned) { return owned.get() == &component; });
-  if (found != components_.end()) components_.erase(found);
+  if (found == components_.end()) return;
+  scene_->index_.Remove(component);
+  components_.erase(found);
 }
 
 void GameObject::Activate(Component& component) {
@@ -193,6 +202,7 @@ void GameObject::TearDown() {
     if (component->awoken_) Guarded(*component, "OnDestroy", [&] { component->OnDestroy(); });
     component->MarkDestroyed();
   }
+  for (const auto& component : components_) scene_->index_.Remove(*component);
   activeInHierarchy_ = false;
   MarkDestroyed();
   std::vector<std::shared_ptr<GameObject>> children = children_;

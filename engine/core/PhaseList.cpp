@@ -20,6 +20,13 @@ void PhaseList::Remove(Component& component) {
   if (walking_ == 0 && holes_ * 2 > items_.size()) Compact();
 }
 
+Component* PhaseList::First() const {
+  for (Component* component : items_) {
+    if (component) return component;
+  }
+  return nullptr;
+}
+
 void PhaseList::Clear() {
   for (Component* component : items_) {
     if (component) PhaseSlots::Of(*component, slotIndex_) = -1;

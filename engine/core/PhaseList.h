@@ -29,6 +29,8 @@ class PhaseList {
     if (walking_ == 0 && holes_ > 0) Compact();
   }
   size_t Size() const { return items_.size() - holes_; }
+  // The earliest member still present, or nullptr.
+  Component* First() const;
   void Clear();
 
  private:

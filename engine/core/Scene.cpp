@@ -184,6 +184,8 @@ void Scene::TearDownAll() {
   waitingRoots_.clear();
   destroyQueue_.clear();
   destroyComponents_.clear();
+  // Objects still held elsewhere (a prefab copy never attached) no longer point into it.
+  index_.Clear();
 }
 
 void Scene::QueueStart(Component& component) {

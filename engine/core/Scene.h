@@ -5,11 +5,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/ComponentIndex.h"
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PhaseList.h"
@@ -46,20 +48,23 @@ class Scene {
   // By path from a root ("Canvas/CompletePanel"), active or not; nullptr if absent.
   GameObject* Find(std::string_view path) const;
   GameObject* FindWithTag(std::string_view tag) const;
+  // Components of type T (a component class, a base class or an interface) on objects of the
+  // live tree, active ones only unless asked; found through the scene's index by type, grouped
+  // by concrete type, each group in the order its components were added.
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
-    for (const auto& root : roots_) {
-      if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
-    }
-    return nullptr;
+    T* first = nullptr;
+    index_.ForEach(typeid(T), &IsA<T>, [&](Component& component) {
+      if (first == nullptr && Findable(component, includeInactive)) first = CastTo<T>(component);
+    });
+    return first;
   }
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> all;
-    for (const auto& root : roots_) {
-      auto found = root->GetComponentsInChildren<T>(includeInactive);
-      all.insert(all.end(), found.begin(), found.end());
-    }
+    index_.ForEach(typeid(T), &IsA<T>, [&](Component& component) {
+      if (Findable(component, includeInactive)) all.push_back(CastTo<T>(component));
+    });
     return all;
   }
 
@@ -113,9 +118,29 @@ class Scene {
   void Wake(GameObject& root);
   void TearDownAll();
 
+  template <class T>
+  static bool IsA(const Component& component) {
+    return dynamic_cast<const T*>(&component) != nullptr;
+  }
+  template <class T>
+  static T* CastTo(Component& component) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(&component);
+    } else {
+      return dynamic_cast<T*>(&component);
+    }
+  }
+  // On an object of the live tree (active in it, unless inactive ones are wanted too).
+  static bool Findable(const Component& component, bool includeInactive) {
+    const GameObject& object = component.gameObject();
+    return includeInactive ? object.attached_ : object.activeInHierarchy_;
+  }
+
   std::string name_;
   int buildIndex_;
   const Clock& clock_;
+  // Before the objects: a GameObject that goes with them takes its components out of it.
+  ComponentIndex index_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   PhaseList fixedUpdate_{0};
   PhaseList update_{1};

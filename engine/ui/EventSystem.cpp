@@ -224,10 +224,10 @@ EventSystem::Pointer& EventSystem::PointerFor(int pointerId) {
 void EventSystem::InputPhase(Scene& scene) {
   const std::vector<InputEvent> events = input_.EventsThisFrame();
   if (events.empty()) return;
-  // Gathered once a frame: the scan covers the whole scene, not just the interface.
+  // Gathered once a frame, before any handler can change the scene.
   std::vector<Ref<Component>> guiHandlers;
-  for (Component* component : scene.FindComponents<Component>()) {
-    if (dynamic_cast<IGuiEventHandler*>(component) != nullptr) guiHandlers.emplace_back(component);
+  for (IGuiEventHandler* handler : scene.FindComponents<IGuiEventHandler>()) {
+    guiHandlers.emplace_back(dynamic_cast<Component*>(handler));
   }
   for (const InputEvent& event : events) {
     // A handler may have loaded another scene; its events stop with it.
