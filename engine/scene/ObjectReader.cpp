@@ -55,15 +55,18 @@ std::string ObjectReader::ReadName(const json& data, const std::string& at) {
   return text;
 }
 
-std::shared_ptr<GameObject> ObjectReader::ReadRoot(const json& data, const std::string& at) {
-  if (IsPrefabInstance(data)) {
-    const std::string path = InstanceName(data, at, context_);
-    return ReadRootObject(ExpandPrefabInstance(data, at, path, context_), at);
-  }
-  return ReadRootObject(data, at);
+const json& ObjectReader::ObjectData(const json& data, const std::string& at,
+                                     const std::string& parentPath, json& expanded) const {
+  if (!IsPrefabInstance(data)) return data;
+  const std::string name = InstanceName(data, at, context_);
+  expanded =
+      ExpandPrefabInstance(data, at, parentPath.empty() ? name : parentPath + "/" + name, context_);
+  return expanded;
 }
 
-std::shared_ptr<GameObject> ObjectReader::ReadRootObject(const json& data, const std::string& at) {
+std::shared_ptr<GameObject> ObjectReader::ReadRoot(const json& written, const std::string& at) {
+  json expanded;
+  const json& data = ObjectData(written, at, "", expanded);
   std::shared_ptr<GameObject> root = scene_.CreateDetached(ReadName(data, at));
   context_.AddRoot(*root);
   ReadObject(*root, data, at, 0, root->Name());
@@ -73,7 +76,8 @@ std::shared_ptr<GameObject> ObjectReader::ReadRootObject(const json& data, const
 void ObjectReader::ReadObject(GameObject& object, const json& data, const std::string& at,
                               int depth, const std::string& path) {
   if (depth > LoadContext::kMaxNesting) {
-    context_.Fail(at, "objects nest deeper than " + std::to_string(LoadContext::kMaxNesting) + " levels");
+    context_.Fail(
+        at, "objects nest deeper than " + std::to_string(LoadContext::kMaxNesting) + " levels");
   }
   for (const auto& [key, value] : data.items()) {
     const std::string here = JsonPath(at, key);
@@ -122,14 +126,8 @@ void ObjectReader::ReadObject(GameObject& object, const json& data, const std::s
     }
     for (size_t i = 0; i < children->size(); ++i) {
       const std::string childAt = JsonPath(here, i);
-      const json& childData = (*children)[i];
-      if (IsPrefabInstance(childData)) {
-        const std::string childPath = path + "/" + InstanceName(childData, childAt, context_);
-        ReadChild(object, ExpandPrefabInstance(childData, childAt, childPath, context_), childAt,
-                  depth, path);
-      } else {
-        ReadChild(object, childData, childAt, depth, path);
-      }
+      json expanded;
+      ReadChild(object, ObjectData((*children)[i], childAt, path, expanded), childAt, depth, path);
     }
   }
 }

@@ -34,7 +34,10 @@ class ObjectReader {
  private:
   std::string ReadName(const nlohmann::json& data, const std::string& at);
 
-  std::shared_ptr<GameObject> ReadRootObject(const nlohmann::json& data, const std::string& at);
+  // A prefab instance as the object data it stands for (kept in `expanded`), placed under
+  // `parentPath` ("" for a root); any other data as written.
+  const nlohmann::json& ObjectData(const nlohmann::json& data, const std::string& at,
+                                   const std::string& parentPath, nlohmann::json& expanded) const;
   // `path` is the object's path in the scene, which a prefab instance below it needs.
   void ReadObject(GameObject& object, const nlohmann::json& data, const std::string& at, int depth,
                   const std::string& path);
