@@ -44,9 +44,19 @@
 namespace engine {
 
 // A component field that scene data can set.
+// What a field's value must be beyond its kind, checked as scene data sets it.
+enum class FieldRule {
+  None,
+  Positive,   // a number more than 0, such as a radius or a mass
+  Required,   // a reference the component cannot work without: never null, never left out
+  SceneName,  // the name of a scene in the build list
+};
+
 class SceneField : public FieldInfo {
  public:
-  using FieldInfo::FieldInfo;
+  explicit SceneField(std::string name, FieldRule rule = FieldRule::None)
+      : FieldInfo(std::move(name)), rule_(rule) {}
+  FieldRule rule() const { return rule_; }
   // Sets the field of `component` from `value`; problems are reported at `at`. References
   // are resolved in the context's second pass.
   virtual void Read(Component& component, const nlohmann::json& value, LoadContext& context,
@@ -59,6 +69,9 @@ class SceneField : public FieldInfo {
     (void)component;
     return std::nullopt;
   }
+
+ private:
+  FieldRule rule_;
 };
 
 template <class E>
@@ -331,16 +344,17 @@ inline constexpr bool kIsList = false;
 template <class T>
 inline constexpr bool kIsList<List<T>> = true;
 
+template <class M>
+inline constexpr bool kIsReference = false;
+template <class T>
+inline constexpr bool kIsReference<Ref<T>> = true;
+
 // A field that is a data member of the component type T (or of one of its bases).
 template <class T, class Owner, class M>
 class MemberField final : public SceneField {
  public:
-  // `positive`: a number that must be more than 0.
-  MemberField(std::string name, M Owner::*member, Codec<M> codec, bool positive = false)
-      : SceneField(std::move(name)),
-        member_(member),
-        codec_(std::move(codec)),
-        positive_(positive) {}
+  MemberField(std::string name, M Owner::*member, Codec<M> codec, FieldRule rule = FieldRule::None)
+      : SceneField(std::move(name), rule), member_(member), codec_(std::move(codec)) {}
 
   void Read(Component& component, const nlohmann::json& value, LoadContext& context,
             const std::string& at) const override {
@@ -348,8 +362,19 @@ class MemberField final : public SceneField {
     codec_.Read(value, target, context, at);
     if constexpr (kIsList<M>) target.SetName(name());
     if constexpr (std::is_arithmetic_v<M>) {
-      if (positive_ && !(target > M{})) {
+      if (rule() == FieldRule::Positive && !(target > M{})) {
         context.Fail(at, name() + " needs to be more than 0, got " + value.dump());
+      }
+    }
+    if constexpr (kIsReference<M>) {
+      if (rule() == FieldRule::Required && value.is_null()) {
+        context.Fail(at, name() + " cannot be left empty: the " + TypeNameOf<T>() +
+                             " does not work without it");
+      }
+    }
+    if constexpr (std::is_same_v<M, std::string>) {
+      if (rule() == FieldRule::SceneName && !context.KnowsScene(target)) {
+        context.Fail(at, "no scene \"" + target + "\" in the build list");
       }
     }
   }
@@ -361,7 +386,6 @@ class MemberField final : public SceneField {
  private:
   M Owner::*member_;
   Codec<M> codec_;
-  bool positive_;
 };
 
 // Describes a field scene files set by `name`.
@@ -374,14 +398,35 @@ TypeBuilder<T>& Field(TypeBuilder<T>& builder, std::string name, M Owner::*membe
       std::make_shared<MemberField<T, Owner, M>>(std::move(name), member, Codec<M>{}));
 }
 
-// A number field that must be more than 0, such as a radius or a mass: a scene that sets 0 or
-// less is refused with the field's path, before anything divides by it.
+// A field with a rule on its value (see FieldRule): a scene that breaks it is refused with the
+// field's path, before the game trips over it.
+template <class T, class Owner, class M>
+TypeBuilder<T>& RuledField(TypeBuilder<T>& builder, std::string name, M Owner::*member,
+                           FieldRule rule) {
+  static_assert(std::is_base_of_v<Owner, T>, "the field belongs to another type");
+  return builder.AddField(
+      std::make_shared<MemberField<T, Owner, M>>(std::move(name), member, Codec<M>{}, rule));
+}
+
+// A number field that must be more than 0, such as a radius or a mass.
 template <class T, class Owner, class M>
 TypeBuilder<T>& PositiveField(TypeBuilder<T>& builder, std::string name, M Owner::*member) {
-  static_assert(std::is_base_of_v<Owner, T>, "the field belongs to another type");
   static_assert(std::is_arithmetic_v<M>, "only a number can be more than 0");
-  return builder.AddField(
-      std::make_shared<MemberField<T, Owner, M>>(std::move(name), member, Codec<M>{}, true));
+  return RuledField(builder, std::move(name), member, FieldRule::Positive);
+}
+
+// A reference the component cannot work without.
+template <class T, class Owner, class M>
+TypeBuilder<T>& RequiredField(TypeBuilder<T>& builder, std::string name, M Owner::*member) {
+  static_assert(kIsReference<M>, "only a reference can be required");
+  return RuledField(builder, std::move(name), member, FieldRule::Required);
+}
+
+// A scene's name, which must be in the build list when the loader knows it.
+template <class T, class Owner, class M>
+TypeBuilder<T>& SceneNameField(TypeBuilder<T>& builder, std::string name, M Owner::*member) {
+  static_assert(std::is_same_v<M, std::string>, "a scene name is a string");
+  return RuledField(builder, std::move(name), member, FieldRule::SceneName);
 }
 
 // An enum field (or a list of one), written in scene files by the names in the table.

@@ -18,9 +18,16 @@ class LoadContext {
   // anything made by hand; the limit keeps a broken file from exhausting the stack.
   static constexpr int kMaxNesting = 64;
 
-  explicit LoadContext(std::string file) : file_(std::move(file)) {}
+  // Answers whether a scene of that name is in the build list.
+  using SceneNames = std::function<bool(const std::string&)>;
+
+  explicit LoadContext(std::string file, SceneNames sceneNames = {})
+      : file_(std::move(file)), sceneNames_(std::move(sceneNames)) {}
 
   const std::string& file() const { return file_; }
+  // Whether `name` is a scene the game can load; true when the loader was given no build list
+  // (a test building a scene of its own).
+  bool KnowsScene(const std::string& name) const { return !sceneNames_ || sceneNames_(name); }
 
   // Throws SceneError naming the file, the JSON path and the problem.
   [[noreturn]] void Fail(const std::string& at, const std::string& problem) const;
@@ -37,6 +44,7 @@ class LoadContext {
 
  private:
   std::string file_;
+  SceneNames sceneNames_;
   std::vector<GameObject*> roots_;
   std::vector<std::function<void()>> deferred_;
 };

@@ -189,6 +189,12 @@ void ObjectReader::ReadComponent(GameObject& object, const json& data, const std
     if (field == nullptr) context_.Fail(here, name + " has no field \"" + key + "\"");
     field->Read(component, value, context_, here);
   }
+  for (const auto& info : type->fields) {
+    const auto* field = dynamic_cast<const SceneField*>(info.get());
+    if (field != nullptr && field->rule() == FieldRule::Required && !data.contains(field->name())) {
+      context_.Fail(at, name + " needs its \"" + field->name() + "\": it does not work without it");
+    }
+  }
 }
 
 }  // namespace engine

@@ -36,8 +36,9 @@ nlohmann::json SceneFile::Read(const std::filesystem::path& path, const std::str
   return Parse(text.str(), file);
 }
 
-void SceneFile::Build(Scene& scene, const nlohmann::json& document, const std::string& file) {
-  LoadContext context(file);
+void SceneFile::Build(Scene& scene, const nlohmann::json& document, const std::string& file,
+                      const std::function<bool(const std::string&)>& sceneNames) {
+  LoadContext context(file, sceneNames);
   ObjectReader reader(scene, context);
   const nlohmann::json& objects = ObjectReader::ObjectList(document, context);
   std::vector<std::shared_ptr<GameObject>> roots;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,7 +22,10 @@ class SceneFile {
   // Builds every object of the document into `scene`, all or nothing: a SceneError leaves no
   // object of the document behind. While the scene is being built the roots wait; otherwise
   // they are activated at once, after every reference is in place.
-  static void Build(Scene& scene, const nlohmann::json& document, const std::string& file);
+  // `sceneNames`, when given, tells which scene names the build list holds: a scene-name field
+  // naming another is refused.
+  static void Build(Scene& scene, const nlohmann::json& document, const std::string& file,
+                    const std::function<bool(const std::string&)>& sceneNames = {});
   // Read, then Build; errors name the path as given.
   static void Load(Scene& scene, const std::filesystem::path& path);
 };

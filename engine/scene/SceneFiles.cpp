@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFiles.h"
 
+#include <functional>
 #include <ostream>
 #include <set>
 
@@ -20,6 +21,14 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::function<bool(const std::string&)> InBuildList(const std::set<std::string>& names) {
+  return [&names](const std::string& name) { return names.count(name) != 0; };
+}
+
+}  // namespace
+
 void InstallSceneFiles(Engine& engine, const fs::path& contentRoot) {
   const ContentFolder content(contentRoot);
   AssetLibrary::Load(content);
@@ -28,10 +37,10 @@ void InstallSceneFiles(Engine& engine, const fs::path& contentRoot) {
   engine.Scenes().SetBuildList(std::move(buildList));
   engine.Scenes().SetSource([content, names](const std::string& name) -> SceneManager::Builder {
     if (names.count(name) == 0) return {};
-    return [content, name](Scene& scene) {
+    return [content, name, names](Scene& scene) {
       const fs::path path = content.ScenePath(name);
       const std::string file = content.DisplayName(path);
-      SceneFile::Build(scene, SceneFile::Read(path, file), file);
+      SceneFile::Build(scene, SceneFile::Read(path, file), file, InBuildList(names));
     };
   });
 }
@@ -80,7 +89,7 @@ int CheckContent(const fs::path& contentRoot, std::ostream& out) {
     for (const fs::path& path : content.SceneFiles()) {
       const std::string file = content.DisplayName(path);
       ScratchScene scratch;
-      SceneFile::Build(scratch.scene, SceneFile::Read(path, file), file);
+      SceneFile::Build(scratch.scene, SceneFile::Read(path, file), file, InBuildList(listed));
       ++scenes;
       if (listed.count(path.stem().string()) == 0) ++unlisted;
     }

@@ -18,8 +18,8 @@ engine::Routine Loading::Load() {
 
 void Loading::Reflect(engine::TypeBuilder<Loading>& b) {
   engine::Field(b, "delaytime", &Loading::delaytime);
-  engine::Field(b, "loadingScreen", &Loading::loadingScreen_);
-  engine::Field(b, "scenename", &Loading::scenename);
+  engine::RequiredField(b, "loadingScreen", &Loading::loadingScreen_);
+  engine::SceneNameField(b, "scenename", &Loading::scenename);
 }
 
 }  // namespace game

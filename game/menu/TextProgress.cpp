@@ -31,7 +31,7 @@ engine::Routine TextProgress::DisplayPercentage() {
 }
 
 void TextProgress::Reflect(engine::TypeBuilder<TextProgress>& b) {
-  engine::Field(b, "textObject", &TextProgress::textObject);
+  engine::RequiredField(b, "textObject", &TextProgress::textObject);
   engine::Field(b, "duration", &TextProgress::duration);
 }
 

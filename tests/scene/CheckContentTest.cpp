@@ -97,6 +97,27 @@ TEST_F(ContentCheck, TheFirstFaultIsReportedWithItsFileAndPath) {
         {"scenes/A.json", kEmpty},
         {"scenes/Draft.json", R"({"objects": [{"name": "X", "layer": "Lava"}]})"}},
        "content/scenes/Draft.json: /objects/0/layer: no layer named \"Lava\"\n"},
+      {"a scene name outside the build list",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json",
+         R"({"objects": [{"name": "Sign", "components": [{"type": "Signboard"}]},
+                         {"name": "Exit", "components": [
+                           {"type": "Doorway", "sign": "#Sign", "leadsTo": "Menu"}]}]})"}},
+       "content/scenes/A.json: /objects/1/components/0/leadsTo: no scene \"Menu\" in the build "
+       "list\n"},
+      {"a required reference left empty",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json",
+         R"({"objects": [{"name": "Exit", "components": [
+               {"type": "Doorway", "sign": null, "leadsTo": "A"}]}]})"}},
+       "content/scenes/A.json: /objects/0/components/0/sign: sign cannot be left empty: the "
+       "Doorway does not work without it\n"},
+      {"a required reference left out",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json",
+         R"({"objects": [{"name": "Exit", "components": [{"type": "Doorway", "leadsTo": "A"}]}]})"}},
+       "content/scenes/A.json: /objects/0/components/0: Doorway needs its \"sign\": it does not "
+       "work without it\n"},
       {"a faulty asset",
        {{"build.json", R"({"scenes": []})"},
         {"assets.json", R"({"materials": {"P": {"color": "red"}}})"}},

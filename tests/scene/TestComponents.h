@@ -105,6 +105,18 @@ class Paintable : public Behaviour {
   }
 };
 
+// A way out of a scene: the scene it leads to, and the sign it cannot do without.
+class Doorway : public Behaviour {
+ public:
+  std::string leadsTo;
+  Ref<Signboard> sign;
+
+  static void Reflect(TypeBuilder<Doorway>& b) {
+    SceneNameField(b, "leadsTo", &Doorway::leadsTo);
+    RequiredField(b, "sign", &Doorway::sign);
+  }
+};
+
 // Counts every Awake, so a test sees that a refused scene woke nothing.
 class Sentinel : public Behaviour {
  public:
@@ -117,6 +129,7 @@ inline void RegisterTestComponents() {
   RegisterComponent<LevelDirector>();
   RegisterComponent<Paintable>();
   RegisterComponent<Sentinel>();
+  RegisterComponent<Doorway>();
 }
 
 }  // namespace engine::testing
