@@ -1,0 +1,463 @@
+#include "app/autopilot/ParkingPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <queue>
+#include <utility>
+
+#include "engine/math/MathUtil.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Spacing of the poses checked along a move and handed to the driver, metres.
+constexpr float kSample = 0.1f;
+// Collision checks along a move are this far apart: less than half the thinnest obstacle the
+// scenes use (a cone), so nothing slips between two checks.
+constexpr float kCheckSpacing = 0.2f;
+// The longest straight run to the goal tried from a pose, metres.
+constexpr float kLongestShot = 20.0f;
+
+struct Axes {
+  float fx, fz;  // forward
+  float rx, rz;  // right
+};
+
+Axes AxesOf(float yaw) {
+  const float s = std::sin(yaw);
+  const float c = std::cos(yaw);
+  return {s, c, c, -s};
+}
+
+// How far the box reaches along a unit direction from its centre.
+float Reach(const GroundBox& box, const Axes& axes, float dx, float dz) {
+  return box.halfLength * std::abs(axes.fx * dx + axes.fz * dz) +
+         box.halfWidth * std::abs(axes.rx * dx + axes.rz * dz);
+}
+
+// Distance from a point to a box (0 inside).
+float DistanceTo(const GroundBox& box, float x, float z) {
+  const Axes axes = AxesOf(box.yaw);
+  const float dx = x - box.x;
+  const float dz = z - box.z;
+  const float along = std::max(0.0f, std::abs(axes.fx * dx + axes.fz * dz) - box.halfLength);
+  const float across = std::max(0.0f, std::abs(axes.rx * dx + axes.rz * dz) - box.halfWidth);
+  return std::hypot(along, across);
+}
+
+float Radius(const GroundBox& box) {
+  return std::hypot(box.halfWidth, box.halfLength);
+}
+
+// The grid the search runs on: cells of places, each with its headings.
+struct Grid {
+  float minX = 0.0f;
+  float minZ = 0.0f;
+  float cell = 1.0f;
+  int nx = 0;
+  int nz = 0;
+  int headings = 1;
+
+  bool Cell(float x, float z, int& ix, int& iz) const {
+    ix = static_cast<int>(std::floor((x - minX) / cell));
+    iz = static_cast<int>(std::floor((z - minZ) / cell));
+    return ix >= 0 && iz >= 0 && ix < nx && iz < nz;
+  }
+  int Heading(float yaw) const {
+    const float turn = ParkingPlanner::WrapAngle(yaw) / (2.0f * engine::kPi) + 0.5f;
+    return std::clamp(static_cast<int>(std::round(turn * static_cast<float>(headings))), 0,
+                      headings) %
+           headings;
+  }
+  size_t Places() const { return static_cast<size_t>(nx) * static_cast<size_t>(nz); }
+};
+
+// Shortest ways for a point from every cell to the goal round the obstacles: a lower bound of
+// what the car has to drive, which steers the search round walls instead of into them.
+std::vector<float> DistancesToGoal(const Grid& grid, GroundPose goal,
+                                   const std::vector<GroundBox>& obstacles, float clearance) {
+  std::vector<float> distance(grid.Places(), kInfinity);
+  std::vector<uint8_t> blocked(grid.Places(), 0);
+  for (int ix = 0; ix < grid.nx; ++ix) {
+    for (int iz = 0; iz < grid.nz; ++iz) {
+      const float x = grid.minX + (static_cast<float>(ix) + 0.5f) * grid.cell;
+      const float z = grid.minZ + (static_cast<float>(iz) + 0.5f) * grid.cell;
+      for (const GroundBox& box : obstacles) {
+        if (DistanceTo(box, x, z) < clearance) {
+          blocked[static_cast<size_t>(ix * grid.nz + iz)] = 1;
+          break;
+        }
+      }
+    }
+  }
+  int gx = 0;
+  int gz = 0;
+  if (!grid.Cell(goal.x, goal.z, gx, gz)) return distance;
+  using Entry = std::pair<float, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  const int start = gx * grid.nz + gz;
+  distance[static_cast<size_t>(start)] = 0.0f;
+  open.push({0.0f, start});
+  const float diagonal = grid.cell * std::sqrt(2.0f);
+  while (!open.empty()) {
+    const auto [d, index] = open.top();
+    open.pop();
+    if (d > distance[static_cast<size_t>(index)]) continue;
+    const int ix = index / grid.nz;
+    const int iz = index % grid.nz;
+    for (int ox = -1; ox <= 1; ++ox) {
+      for (int oz = -1; oz <= 1; ++oz) {
+        if (ox == 0 && oz == 0) continue;
+        const int nx = ix + ox;
+        const int nz = iz + oz;
+        if (nx < 0 || nz < 0 || nx >= grid.nx || nz >= grid.nz) continue;
+        const int next = nx * grid.nz + nz;
+        if (blocked[static_cast<size_t>(next)]) continue;
+        const float step = (ox != 0 && oz != 0) ? diagonal : grid.cell;
+        if (d + step < distance[static_cast<size_t>(next)]) {
+          distance[static_cast<size_t>(next)] = d + step;
+          open.push({d + step, next});
+        }
+      }
+    }
+  }
+  return distance;
+}
+
+struct Node {
+  GroundPose pose;
+  float cost = 0.0f;
+  int parent = -1;
+  float curvature = 0.0f;
+  float distance = 0.0f;  // of the move that led here; negative backwards
+  bool arrives = false;   // this move ends at the goal
+};
+
+bool Arrived(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& settings) {
+  const Axes axes = AxesOf(goal.yaw);
+  const float dx = pose.x - goal.x;
+  const float dz = pose.z - goal.z;
+  const float along = axes.fx * dx + axes.fz * dz;
+  const float across = axes.rx * dx + axes.rz * dz;
+  const float turn = std::abs(ParkingPlanner::WrapAngle(pose.yaw - goal.yaw));
+  return std::abs(along) <= settings.arriveAlong && std::abs(across) <= settings.arriveAcross &&
+         turn <= settings.arriveDegrees * engine::kDeg2Rad;
+}
+
+}  // namespace
+
+GroundBox CarFootprint::Outline(GroundPose rearAxle, float margin) const {
+  const Axes axes = AxesOf(rearAxle.yaw);
+  return {rearAxle.x + axes.fx * rearAxleToCentre, rearAxle.z + axes.fz * rearAxleToCentre,
+          width * 0.5f + margin, length * 0.5f + margin, rearAxle.yaw};
+}
+
+float PathSegment::Length() const {
+  float sum = 0.0f;
+  for (size_t index = 1; index < poses.size(); ++index) {
+    sum += std::hypot(poses[index].x - poses[index - 1].x, poses[index].z - poses[index - 1].z);
+  }
+  return sum;
+}
+
+float ParkingPlanner::WrapAngle(float radians) {
+  const float turn = 2.0f * engine::kPi;
+  float wrapped = std::fmod(radians + engine::kPi, turn);
+  if (wrapped <= 0.0f) wrapped += turn;
+  return wrapped - engine::kPi;
+}
+
+GroundPose ParkingPlanner::Drive(GroundPose from, float curvature, float distance) {
+  if (std::abs(curvature) < 1e-6f) {
+    return {from.x + std::sin(from.yaw) * distance, from.z + std::cos(from.yaw) * distance,
+            from.yaw};
+  }
+  const float yaw = from.yaw + curvature * distance;
+  return {from.x + (std::cos(from.yaw) - std::cos(yaw)) / curvature,
+          from.z + (std::sin(yaw) - std::sin(from.yaw)) / curvature, WrapAngle(yaw)};
+}
+
+bool ParkingPlanner::Overlap(const GroundBox& a, const GroundBox& b) {
+  const float dx = b.x - a.x;
+  const float dz = b.z - a.z;
+  if (std::hypot(dx, dz) > Radius(a) + Radius(b)) return false;
+  const Axes axesA = AxesOf(a.yaw);
+  const Axes axesB = AxesOf(b.yaw);
+  const float directions[4][2] = {
+      {axesA.fx, axesA.fz}, {axesA.rx, axesA.rz}, {axesB.fx, axesB.fz}, {axesB.rx, axesB.rz}};
+  for (const auto& direction : directions) {
+    const float gap = std::abs(dx * direction[0] + dz * direction[1]);
+    if (gap >
+        Reach(a, axesA, direction[0], direction[1]) + Reach(b, axesB, direction[0], direction[1])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ParkingPlanner::Hits(GroundPose rearAxle, float margin,
+                          const std::vector<GroundBox>& obstacles) const {
+  const GroundBox outline = car_.Outline(rearAxle, margin);
+  return std::any_of(obstacles.begin(), obstacles.end(),
+                     [&](const GroundBox& box) { return Overlap(outline, box); });
+}
+
+ParkingPlanner::Plan ParkingPlanner::Find(GroundPose start, GroundPose goal,
+                                          const std::vector<GroundBox>& obstacles) const {
+  Plan plan;
+  if (settings_.margins.empty()) {
+    plan.why = "no room round the car to plan with";
+    return plan;
+  }
+  const float tightest = *std::min_element(settings_.margins.begin(), settings_.margins.end());
+  if (Hits(goal, tightest, obstacles)) {
+    plan.why = "the goal is taken: the car would stand in an obstacle there";
+    return plan;
+  }
+  if (Hits(start, 0.0f, obstacles)) {
+    plan.why = "the car already stands in an obstacle";
+    return plan;
+  }
+  int expansions = 0;
+  for (float margin : settings_.margins) {
+    if (Hits(goal, margin, obstacles)) continue;
+    // A car that starts closer to something than the margin still gets out: that room is
+    // tried with the tighter margins that follow.
+    if (Hits(start, margin, obstacles) && margin > tightest) continue;
+    Plan attempt = Search(start, goal, obstacles, Hits(start, margin, obstacles) ? 0.0f : margin);
+    expansions += attempt.expansions;
+    attempt.expansions = expansions;
+    if (attempt.found) return attempt;
+    plan = std::move(attempt);
+  }
+  return plan;
+}
+
+ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
+                                            const std::vector<GroundBox>& allObstacles,
+                                            float margin) const {
+  Plan plan;
+  plan.margin = margin;
+  const Settings& s = settings_;
+
+  Grid grid;
+  grid.cell = s.cell;
+  grid.headings = std::max(8, s.headings);
+  grid.minX = std::min(start.x, goal.x) - s.border;
+  grid.minZ = std::min(start.z, goal.z) - s.border;
+  grid.nx =
+      static_cast<int>(std::ceil((std::max(start.x, goal.x) + s.border - grid.minX) / s.cell));
+  grid.nz =
+      static_cast<int>(std::ceil((std::max(start.z, goal.z) + s.border - grid.minZ) / s.cell));
+
+  // Only what the car can reach inside the grid matters.
+  std::vector<GroundBox> obstacles;
+  const float reach = car_.length + margin;
+  const float maxX = grid.minX + static_cast<float>(grid.nx) * s.cell;
+  const float maxZ = grid.minZ + static_cast<float>(grid.nz) * s.cell;
+  for (const GroundBox& box : allObstacles) {
+    const float r = Radius(box) + reach;
+    if (box.x + r < grid.minX || box.x - r > maxX || box.z + r < grid.minZ || box.z - r > maxZ) {
+      continue;
+    }
+    obstacles.push_back(box);
+  }
+  const auto clear = [&](GroundPose pose) { return !Hits(pose, margin, obstacles); };
+
+  const float rearOverhang = car_.length * 0.5f - car_.rearAxleToCentre;
+  const float pointClearance = 0.9f * std::max(0.0f, std::min(car_.width * 0.5f, rearOverhang));
+  const std::vector<float> toGoal = DistancesToGoal(grid, goal, obstacles, pointClearance);
+  const auto heuristic = [&](GroundPose pose) {
+    int ix = 0;
+    int iz = 0;
+    if (!grid.Cell(pose.x, pose.z, ix, iz)) return kInfinity;
+    return toGoal[static_cast<size_t>(ix * grid.nz + iz)];
+  };
+  if (!std::isfinite(heuristic(start))) {
+    plan.why = "no way round the obstacles leads to the goal";
+    return plan;
+  }
+
+  const float maxCurvature =
+      std::tan(car_.maxSteerDegrees * s.lockUsed * engine::kDeg2Rad) / car_.wheelbase;
+  const float curvatures[5] = {-maxCurvature, -0.5f * maxCurvature, 0.0f, 0.5f * maxCurvature,
+                               maxCurvature};
+
+  const size_t states = grid.Places() * static_cast<size_t>(grid.headings);
+  std::vector<float> best(states, kInfinity);
+  std::vector<uint8_t> closed(states, 0);
+  const auto stateOf = [&](GroundPose pose, size_t& state) {
+    int ix = 0;
+    int iz = 0;
+    if (!grid.Cell(pose.x, pose.z, ix, iz)) return false;
+    state = static_cast<size_t>(ix * grid.nz + iz) * static_cast<size_t>(grid.headings) +
+            static_cast<size_t>(grid.Heading(pose.yaw));
+    return true;
+  };
+
+  std::vector<Node> nodes;
+  using Entry = std::pair<float, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  nodes.push_back({start, 0.0f, -1, 0.0f, 0.0f, false});
+  open.push({heuristic(start), 0});
+  int arrival = -1;
+
+  // A move from a node, checked along its length; the pose where it arrives, if it does.
+  const auto tryMove = [&](const Node& from, float curvature, float distance, bool& arrives,
+                           float& arriveAt) {
+    const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(distance) / kCheckSpacing)));
+    arrives = false;
+    for (int check = 1; check <= checks; ++check) {
+      const float along = distance * static_cast<float>(check) / static_cast<float>(checks);
+      const GroundPose pose = Drive(from.pose, curvature, along);
+      if (!clear(pose)) return false;
+      if (!arrives && Arrived(pose, goal, s)) {
+        arrives = true;
+        arriveAt = along;
+        return true;
+      }
+    }
+    return true;
+  };
+
+  // A move that reaches the goal waits in the queue like any other, so a cheaper way found
+  // meanwhile still wins over the first one that happened to get there.
+  const auto cuspCost = [&](const Node& from, float distance) {
+    const bool fromReverse = from.distance < 0.0f;
+    return from.parent >= 0 && (distance < 0.0f) != fromReverse ? s.cuspCost : 0.0f;
+  };
+  const auto addArrival = [&](int from, float curvature, float distance, float cost) {
+    const Node& node = nodes[static_cast<size_t>(from)];
+    nodes.push_back({Drive(node.pose, curvature, distance), cost, from, curvature, distance, true});
+    open.push({cost, static_cast<int>(nodes.size()) - 1});
+  };
+
+  const auto moveCost = [&](float distance) {
+    return std::abs(distance) * (distance < 0.0f ? s.reverseCost : 1.0f);
+  };
+  // How far the goal lies to the right of a pose's line.
+  const auto acrossOf = [&](GroundPose pose) {
+    const Axes axes = AxesOf(pose.yaw);
+    return axes.rx * (goal.x - pose.x) + axes.rz * (goal.z - pose.z);
+  };
+  const auto shoot = [&](int from) {
+    const Node node = nodes[static_cast<size_t>(from)];
+    if (std::abs(acrossOf(node.pose)) > s.arriveAcross * 0.75f) return;
+    const Axes axes = AxesOf(node.pose.yaw);
+    const float along = axes.fx * (goal.x - node.pose.x) + axes.fz * (goal.z - node.pose.z);
+    if (std::abs(along) > kLongestShot) return;
+    bool arrives = false;
+    float arriveAt = along;
+    if (!tryMove(node, 0.0f, along, arrives, arriveAt)) return;
+    addArrival(from, 0.0f, arriveAt,
+               node.cost + cuspCost(node, arriveAt) + moveCost(arriveAt) +
+                   s.steerChangeCost * std::abs(node.curvature) / maxCurvature);
+  };
+
+  if (Arrived(start, goal, s)) {
+    arrival = 0;
+  }
+  while (arrival < 0 && !open.empty()) {
+    const auto [f, index] = open.top();
+    open.pop();
+    if (nodes[static_cast<size_t>(index)].arrives) {
+      arrival = index;
+      break;
+    }
+    size_t state = 0;
+    stateOf(nodes[static_cast<size_t>(index)].pose, state);
+    if (closed[state] && index != 0) continue;
+    closed[state] = 1;
+    if (++plan.expansions > s.maxExpansions) {
+      plan.why = "no way found within the search's limit";
+      return plan;
+    }
+    const Node current = nodes[static_cast<size_t>(index)];
+
+    // Ways to finish at once: the goal straight ahead or behind, or a turn at full lock onto
+    // its heading that leaves it straight ahead or behind.
+    if (heuristic(current.pose) <= kLongestShot) {
+      const float turn = WrapAngle(goal.yaw - current.pose.yaw);
+      if (std::abs(turn) <= s.arriveDegrees * 0.75f * engine::kDeg2Rad) {
+        shoot(index);
+      } else {
+        for (float curvature : {maxCurvature, -maxCurvature}) {
+          const float distance = turn / curvature;
+          const GroundPose end = Drive(current.pose, curvature, distance);
+          if (std::abs(acrossOf(end)) > s.arriveAcross * 0.75f) continue;
+          bool arrives = false;
+          float arriveAt = distance;
+          if (!tryMove(current, curvature, distance, arrives, arriveAt)) continue;
+          const float cost =
+              current.cost + cuspCost(current, arriveAt) + moveCost(arriveAt) +
+              s.steerChangeCost * std::abs(curvature - current.curvature) / maxCurvature;
+          if (arrives) {
+            addArrival(index, curvature, arriveAt, cost);
+            continue;
+          }
+          nodes.push_back({end, cost, index, curvature, arriveAt, false});
+          shoot(static_cast<int>(nodes.size()) - 1);
+        }
+      }
+    }
+
+    for (int direction : {1, -1}) {
+      for (float curvature : curvatures) {
+        const float distance = s.step * static_cast<float>(direction);
+        bool arrives = false;
+        float arriveAt = distance;
+        if (!tryMove(current, curvature, distance, arrives, arriveAt)) continue;
+        const GroundPose pose = Drive(current.pose, curvature, arriveAt);
+        size_t next = 0;
+        if (!stateOf(pose, next)) continue;
+        if (next == state && !arrives) continue;
+        if (closed[next] && !arrives) continue;
+        const float h = heuristic(pose);
+        if (!std::isfinite(h)) continue;
+        float cost = current.cost + moveCost(arriveAt);
+        cost += cuspCost(current, arriveAt);
+        cost += s.steerChangeCost * std::abs(curvature - current.curvature) / maxCurvature;
+        if (arrives) {
+          addArrival(index, curvature, arriveAt, cost);
+          continue;
+        }
+        if (cost >= best[next]) continue;
+        best[next] = cost;
+        nodes.push_back({pose, cost, index, curvature, arriveAt, false});
+        open.push({cost + h, static_cast<int>(nodes.size()) - 1});
+      }
+    }
+  }
+  if (arrival < 0) {
+    plan.why = "no way leads to the goal";
+    return plan;
+  }
+
+  // The moves from the start to the arrival, each filled in with poses a sample apart and
+  // joined into one segment per direction of travel.
+  std::vector<int> chain;
+  for (int at = arrival; at > 0; at = nodes[static_cast<size_t>(at)].parent) chain.push_back(at);
+  std::reverse(chain.begin(), chain.end());
+  for (int at : chain) {
+    const Node& node = nodes[static_cast<size_t>(at)];
+    const Node& parent = nodes[static_cast<size_t>(node.parent)];
+    if (std::abs(node.distance) < 1e-4f) continue;
+    const bool reverse = node.distance < 0.0f;
+    if (plan.segments.empty() || plan.segments.back().reverse != reverse) {
+      plan.segments.push_back({reverse, {parent.pose}});
+    }
+    const int samples = std::max(1, static_cast<int>(std::ceil(std::abs(node.distance) / kSample)));
+    for (int sample = 1; sample <= samples; ++sample) {
+      const float along = node.distance * static_cast<float>(sample) / static_cast<float>(samples);
+      plan.segments.back().poses.push_back(Drive(parent.pose, node.curvature, along));
+    }
+  }
+  plan.found = true;
+  return plan;
+}
+
+}  // namespace app
