@@ -5,6 +5,7 @@
 #include "game/hud/Minimap.h"
 #include "game/hud/ReverseHint.h"
 #include "game/hud/RouteGuide.h"
+#include "game/hud/SeatbeltLamp.h"
 #include "game/hud/Speedometer.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterHudComponents() {
   engine::RegisterComponent<Minimap>();
   engine::RegisterComponent<Speedometer>();
   engine::RegisterComponent<ReverseHint>();
+  engine::RegisterComponent<SeatbeltLamp>();
 }
 
 }  // namespace game

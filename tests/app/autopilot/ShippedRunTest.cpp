@@ -180,6 +180,30 @@ TEST_F(ShippedRun, TheBeltFastenedDuringItsFineEarnsNothing) {
   EXPECT_FALSE(manager().SeatbeltReward->activeSelf());
 }
 
+// The seat-belt button shows the belt on once it is, whether the driver fastened it or the
+// check did after its fine, and not before.
+TEST_F(ShippedRun, TheSeatBeltButtonShowsTheBeltOn) {
+  for (const bool byTheCheck : {false, true}) {
+    Open(1);
+    StartEngine();
+    Seconds(2.5);
+    auto label = [&] {
+      return Object("Canvas/Controls/Dashboard/Seatbelt/Label")
+          .GetComponent<engine::Text>()
+          ->text();
+    };
+    EXPECT_EQ(label(), "Seat belt") << "before the belt, by the check " << byTheCheck;
+    if (byTheCheck) {
+      PutCarInto(LevelObject(1, "SeatBelt"));
+      Seconds(3.0);
+    } else {
+      driver_->ClickObject(Object("Canvas/Controls/Dashboard/Seatbelt"));
+      Seconds(0.1);
+    }
+    EXPECT_EQ(label(), "Belt on") << "by the check " << byTheCheck;
+  }
+}
+
 // A failed run cannot finish, and a finish reached twice runs its sequence once: one notice,
 // one interstitial, the cash booked once.
 TEST_F(ShippedRun, AFailedRunNeverFinishes) {

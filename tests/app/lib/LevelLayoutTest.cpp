@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/lib/CommandLine.h"
+#include "app/lib/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Selections.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Window {
+  const char* name;
+  int width;
+  int height;
+};
+
+void PrintTo(const Window& window, std::ostream* out) {
+  *out << window.name << " " << window.width << "x" << window.height;
+}
+
+// The shipped level's interface while driving, at one window shape: what the player reads must
+// never lie over what the player presses, and everything must be on screen.
+class LevelLayout : public ::testing::TestWithParam<Window> {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Screen::SetResolution(GetParam().width, GetParam().height);
+    InstallGame(engine_, Options{});
+  }
+  void TearDown() override {
+    engine_.Scenes().UnloadAll();
+    engine::Time::SetTimeScale(1.0f);
+    engine::Screen::SetResolution(1920, 1080);
+    engine::Log::SetEcho(true);
+  }
+
+  // A level past the tutorial, with the driving controls and every read-out showing.
+  void OpenDriving(int level) {
+    game::MainMenuSelections::LevelNo = level;
+    ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+    engine_.RunFrames(2, kFrame);
+    for (const char* path : {"Canvas/Controls", "Canvas/Hud/Turn"}) Object(path).SetActive(true);
+    Object("Canvas/EngineStart").SetActive(false);
+    engine_.RunFrames(1, kFrame);
+  }
+  GameObject& Object(const std::string& path) {
+    GameObject* object = engine_.ActiveScene()->Find(path);
+    if (object == nullptr) throw std::runtime_error("no object \"" + path + "\"");
+    return *object;
+  }
+  Rect ScreenRectOf(const std::string& path) {
+    return Object(path).GetComponent<engine::RectTransform>()->ScreenRect();
+  }
+
+  engine::Engine engine_;
+};
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+std::string Describe(const Rect& r) {
+  return "[" + std::to_string(int(r.xMin())) + ".." + std::to_string(int(r.xMax())) + "] x [" +
+         std::to_string(int(r.yMin())) + ".." + std::to_string(int(r.yMax())) + "]";
+}
+
+TEST_P(LevelLayout, ReadOutsStayClearOfTheControlsAndOnScreen) {
+  OpenDriving(2);
+  const std::vector<std::string> readOuts = {"Canvas/Hud/Minimap", "Canvas/Hud/Speedometer",
+                                             "Canvas/Hud/Turn"};
+  const std::vector<std::string> controls = {"Canvas/Controls/Arrows/SteerLeft",
+                                             "Canvas/Controls/Arrows/SteerRight",
+                                             "Canvas/Controls/Pedals/Gas",
+                                             "Canvas/Controls/Pedals/Brake",
+                                             "Canvas/Controls/Dashboard/LeftIndicator",
+                                             "Canvas/Controls/Dashboard/RightIndicator"};
+  const Rect screen(0, 0, float(GetParam().width), float(GetParam().height));
+  for (const std::string& readOut : readOuts) {
+    const Rect shown = ScreenRectOf(readOut);
+    EXPECT_TRUE(shown.xMin() >= 0 && shown.yMin() >= 0 && shown.xMax() <= screen.xMax() &&
+                shown.yMax() <= screen.yMax())
+        << readOut << " at " << Describe(shown) << " leaves the screen";
+    for (const std::string& control : controls) {
+      const Rect pressed = ScreenRectOf(control);
+      EXPECT_FALSE(Overlap(shown, pressed)) << readOut << " at " << Describe(shown) << " covers "
+                                            << control << " at " << Describe(pressed);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LevelLayout,
+                         ::testing::Values(Window{"Wide", 1280, 720}, Window{"Full", 1920, 1080},
+                                           Window{"Square", 1024, 768},
+                                           Window{"Cinema", 2560, 1080}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace app
