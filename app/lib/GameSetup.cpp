@@ -24,6 +24,8 @@
 #include "game/core/Selections.h"
 #include "game/hud/HudComponents.h"
 #include "game/menu/MenuComponents.h"
+#include "game/parking/Gameplay.h"
+#include "game/parking/ParkingComponents.h"
 #include "game/rules/RulesComponents.h"
 #include "game/school/GameManager.h"
 #include "game/school/RunComponents.h"
@@ -94,6 +96,7 @@ void RegisterAllComponents() {
   game::RegisterCoreComponents();
   game::RegisterSchoolComponents();
   game::RegisterRunComponents();
+  game::RegisterParkingComponents();
   game::RegisterRulesComponents();
   game::RegisterHudComponents();
   game::RegisterSettingsComponents();
@@ -115,10 +118,16 @@ int CheckGameContent(const Options& options, std::ostream& out) {
 
 void OnWindowFocus(bool focused) {
   if (focused) return;
-  game::GameManager* run = game::GameManager::Instance.TryGet();
-  if (run == nullptr || !run->IsActiveAndEnabled()) return;
-  engine::GameObject* pause = run->PausePanel.TryGet();
-  if (pause != nullptr && !pause->activeSelf()) run->Pause();
+  if (game::GameManager* run = game::GameManager::Instance.TryGet()) {
+    if (!run->IsActiveAndEnabled()) return;
+    engine::GameObject* pause = run->PausePanel.TryGet();
+    if (pause != nullptr && !pause->activeSelf()) run->Pause();
+  }
+  if (game::Gameplay* run = game::Gameplay::Instance.TryGet()) {
+    if (!run->IsActiveAndEnabled()) return;
+    engine::GameObject* pause = run->PausePanel.TryGet();
+    if (pause != nullptr && !pause->activeSelf()) run->Pause();
+  }
 }
 
 void InstallGame(engine::Engine& engine, const Options& options) {

@@ -8,8 +8,6 @@
 #include "game/school/Player.h"
 #include "game/school/PlayerZone.h"
 #include "game/school/StartTutorial.h"
-#include "game/settings/MusicManager.h"
-#include "packages/tween/Tween.h"
 #include "packages/vehicle/DriveCamera.h"
 
 namespace game {
@@ -34,30 +32,18 @@ void FinishPoint::OnTriggerEnter(engine::Collider& other) {
   car.Interior->SetActive(false);
   car.Body->SetActive(true);
   PlayerReachedFinish(car.transform());
-  MusicManager::instance->PauseTrack();
-  level.Drums->Play();
-  level.Music->Stop();
+  level.PlayFanfare();
   StartRoutine("Wait", Wait());
 }
 
 void FinishPoint::PlayerReachedFinish(engine::Transform& player) {
-  const engine::Vec3 pose{POS->position().x, player.position().y, transform().position().z};
-  tween::Tween::Move(player, pose, kPoseSeconds);
-  tween::Tween::RotateLocal(player, POS->eulerAngles(), kPoseSeconds);
+  RunController::DrawIntoPose(player, *POS, transform());
 }
 
 engine::Routine FinishPoint::Wait() {
-  co_await engine::Seconds(kEffectAfter);
-  gameObject().GetChild(2).SetActive(true);
-  co_await engine::Seconds(kNoticeAfter - kEffectAfter);
-  GameManager& level = *GameManager::Instance;
-  level.CommercialBreak->SetActive(true);
-  co_await engine::Seconds(kPanelAfter - kNoticeAfter);
-  WithAds([](ads::AdsManager& ads) { ads.ShowInterstitial(); });
-  level.CommercialBreak->SetActive(false);
-  // The panel books the run's cash as it shows, and with it, in the same unit, the key that
-  // records the level as completed.
-  level.CompletePanel->SetActive(true);
+  return RunController::FinishSequence(*GameManager::Instance, gameObject(),
+                                       RunController::FinishEnding::Effect,
+                                       kNoticeAfter - kEffectAfter);
 }
 
 }  // namespace game

@@ -16,8 +16,6 @@ class FinishPoint : public engine::Behaviour {
   static constexpr double kEffectAfter = 1.0;
   static constexpr double kNoticeAfter = 7.0;
   static constexpr double kPanelAfter = 10.0;
-  // How long the car takes to slide and turn into its pose.
-  static constexpr float kPoseSeconds = 1.0f;
 
   // The final pose: the car is drawn to its x and turned to its rotation.
   engine::Ref<engine::Transform> POS;

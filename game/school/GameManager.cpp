@@ -16,47 +16,27 @@ namespace game {
 engine::Ref<GameManager> GameManager::Instance;
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& b) {
-  engine::Field(b, "Testing", &GameManager::Testing);
-  engine::Field(b, "TestLevel", &GameManager::TestLevel);
+  b.Inherit<RunController>();
   engine::Field(b, "Levels", &GameManager::Levels);
   engine::Field(b, "StartPositions", &GameManager::StartPositions);
   engine::Field(b, "Points", &GameManager::Points);
   engine::Field(b, "Players", &GameManager::Players);
-  engine::Field(b, "CompletePanel", &GameManager::CompletePanel);
-  engine::Field(b, "PausePanel", &GameManager::PausePanel);
-  engine::Field(b, "FailPanel", &GameManager::FailPanel);
-  engine::Field(b, "Controls", &GameManager::Controls);
-  engine::Field(b, "EngineStart", &GameManager::EngineStart);
-  engine::Field(b, "DriveCamera", &GameManager::DriveCamera);
-  engine::Field(b, "CommercialBreak", &GameManager::CommercialBreak);
-  engine::Field(b, "Dashboard", &GameManager::Dashboard);
   engine::Field(b, "SeatbeltReward", &GameManager::SeatbeltReward);
   engine::Field(b, "SeatbeltFine", &GameManager::SeatbeltFine);
   engine::Field(b, "LeftButton", &GameManager::LeftButton);
   engine::Field(b, "RightButton", &GameManager::RightButton);
   engine::Field(b, "Traffic", &GameManager::Traffic);
   engine::Field(b, "Tutorial", &GameManager::Tutorial);
-  engine::Field(b, "Music", &GameManager::Music);
-  engine::Field(b, "Drums", &GameManager::Drums);
-  engine::Field(b, "LevelReward", &GameManager::LevelReward);
-  engine::Field(b, "fine", &GameManager::fine);
   engine::Field(b, "reward", &GameManager::reward);
   b.Op("Pause", &GameManager::Pause)
       .Op("Resume", &GameManager::Resume)
-      .Op("Restart", &GameManager::Restart)
       .Op("Next", &GameManager::Next)
-      .Op("Home", &GameManager::Home)
       .Op("Seatbelt", &GameManager::Seatbelt)
       .Op("ControlsON", &GameManager::ControlsON)
       .Op("Up", &GameManager::Up)
-      .Op("Down", &GameManager::Down)
       .Op("Left", &GameManager::Left)
       .Op("Right", &GameManager::Right)
-      .Op("Fail", &GameManager::Fail)
-      .Op("HomeWait", &GameManager::HomeWait)
-      .Op("SeatBeltWait", &GameManager::SeatBeltWait)
-      .Op("FailAd", &GameManager::FailAd)
-      .Op("Failed", &GameManager::Failed);
+      .Op("SeatBeltWait", &GameManager::SeatBeltWait);
 }
 
 void GameManager::Awake() {
@@ -104,30 +84,8 @@ void GameManager::Resume() {
   });
 }
 
-void GameManager::Restart() {
-  engine::Engine::Current().Scenes().LoadScene(scene().buildIndex());
-}
-
 void GameManager::Next() {
-  WithAds([](ads::AdsManager& ads) { ads.HideAllBanners(); });
-  if (MainMenuSelections::LevelNo >= Levels.Count() - 1) {
-    engine::Engine::Current().Scenes().LoadScene("MainMenu");
-    return;
-  }
-  ++MainMenuSelections::LevelNo;
-  engine::Engine::Current().Scenes().LoadScene(scene().buildIndex());
-}
-
-void GameManager::Home() {
-  engine::Time::SetTimeScale(1.0f);
-  WithAds([](ads::AdsManager& ads) { ads.HideAllBanners(); });
-  CommercialBreak->SetActive(true);
-  Invoke(&GameManager::HomeWait, 3.0);
-}
-
-void GameManager::HomeWait() {
-  WithAds([](ads::AdsManager& ads) { ads.ShowInterstitial(); });
-  engine::Engine::Current().Scenes().LoadScene("MainMenu");
+  NextOf(MainMenuSelections::LevelNo, Levels.Count());
 }
 
 void GameManager::Seatbelt() {
@@ -150,16 +108,12 @@ engine::Routine GameManager::ControlWait() {
   co_await engine::Seconds(2.0);
   // An engine started just before the run ended gives no controls back to a car that has
   // failed or finished.
-  if (runEnded_) co_return;
+  if (runEnded()) co_return;
   Controls->SetActive(true);
 }
 
 void GameManager::Up() {
-  Player::Instance->rb->SetDrag(0.5f);
-}
-
-void GameManager::Down() {
-  Player::Instance->rb->SetDrag(0.0f);
+  CarBody().SetDrag(0.5f);
 }
 
 void GameManager::ToggleIndicator(engine::GameObject& pressed, engine::GameObject& other) {
@@ -180,38 +134,12 @@ void GameManager::Right() {
   ToggleIndicator(*RightButton, *LeftButton);
 }
 
-void GameManager::Fail() {
-  // The health bar asks every step while it is empty: the run fails once.
-  if (!EndRun()) return;
-  TakeControls(5.0f);
-  Invoke(&GameManager::FailAd, 3.0);
+engine::Rigidbody& GameManager::CarBody() {
+  return *Player::Instance->rb;
 }
 
-bool GameManager::EndRun() {
-  if (runEnded_) return false;
-  runEnded_ = true;
-  return true;
-}
-
-void GameManager::TakeControls(float drag) {
-  Controls->SetActive(false);
-  Player::Instance->rb->SetDrag(drag);
-}
-
-void GameManager::FailAd() {
-  WithAds([](ads::AdsManager& ads) { ads.HideAllBanners(); });
-  CommercialBreak->SetActive(true);
-  Invoke(&GameManager::Failed, 3.0);
-}
-
-void GameManager::Failed() {
-  WithAds([](ads::AdsManager& ads) {
-    ads.ShowInterstitial();
-    ads.ShowBannerTopLeft();
-    ads.ShowRectangleBannerBottomLeft();
-  });
-  CommercialBreak->SetActive(false);
-  FailPanel->SetActive(true);
+std::string GameManager::CompletionKey() const {
+  return keys::Family(keys::kLevels, MainMenuSelections::LevelNo);
 }
 
 }  // namespace game

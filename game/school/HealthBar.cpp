@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Registered.h"
 #include "engine/scene/Fields.h"
 #include "game/school/GameManager.h"
@@ -25,12 +24,8 @@ void HealthBar::Awake() {
 void HealthBar::FixedUpdate() {
   textObject->SetText(std::to_string(health));
   if (health > 0) return;
-  if (School) {
-    GameManager::Instance->Fail();
-  } else {
-    // The mission controller takes this hand-over once the mission scenes exist.
-    engine::Log::Error("HealthBar: no mission controller to fail in this scene");
-  }
+  RunController& run = School ? *GameManager::Instance : *RunController::Mission(scene());
+  run.Fail();
 }
 
 }  // namespace game

@@ -22,6 +22,12 @@ void Player::Reflect(engine::TypeBuilder<Player>& b) {
   engine::Field(b, "seatbelt", &Player::seatbelt);
 }
 
+void Player::Vibrate() {
+  if (!SettingsSelections::Vibration) return;
+  engine::Device::Current().Vibrate();
+  engine::Log::Info("Vibrate");
+}
+
 void Player::Awake() {
   engine::RegisterInstance(Instance, *this);
 }
@@ -60,10 +66,7 @@ engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {
   if (collision.gameObject().layer() != engine::Layers::NameToLayer("Traffic")) return;
-  if (SettingsSelections::Vibration) {
-    engine::Device::Current().Vibrate();
-    engine::Log::Info("Vibrate");
-  }
+  Vibrate();
   engine::Slider& bar = *HealthBar::instance->healthBar;
   bar.SetValue(bar.value() - 1.0f);
   --HealthBar::health;

@@ -24,6 +24,8 @@ class Player : public engine::Behaviour {
   FailCause failCause() const { return failCause_; }
 
   static void Reflect(engine::TypeBuilder<Player>& b);
+  // A hit the driver should feel: the device vibrates when the player allows it.
+  static void Vibrate();
 
   void Awake() override;
   void Start() override;

@@ -1,6 +1,5 @@
 #include "game/school/ResultPanels.h"
 
-#include "engine/core/Log.h"
 #include "engine/scene/Fields.h"
 #include "game/core/Ads.h"
 #include "game/core/Cash.h"
@@ -35,23 +34,18 @@ void CompletePanel::Start() {
   const int number = PlayedNumber(Parking);
   QouteText->SetText(Qoute[number]);
   LevelText->SetText(std::to_string(number + 1));
-  if (Parking) {
-    // The missions' controller arrives with the mission scenes; until then a mission panel has
-    // nothing to add up.
-    engine::Log::Error("CompletePanel: no mission controller in this scene");
-    return;
-  }
-  GameManager& run = *GameManager::Instance;
+  RunController& run = Parking ? *RunController::Mission(scene()) : *GameManager::Instance;
   const int levelReward = run.LevelReward[number];
-  const int earned = run.reward;
+  const int earned = run.Earned();
   const int fines = run.fine;
   LevelReward->SetText(std::to_string(levelReward));
-  CashEarned->SetText(std::to_string(earned));
+  // The missions obey no rules worth coins: their panel keeps what the scene wrote there.
+  if (!Parking) CashEarned->SetText(std::to_string(earned));
   Fine->SetText(std::to_string(fines));
   // Summed wide so extreme scene values cannot wrap.
   const int total = Cash::Saturate(static_cast<int64_t>(earned) + levelReward + fines);
   TotalReward->SetText(std::to_string(total));
-  Cash::BookCompletedRun(total, keys::Family(keys::kLevels, number));
+  Cash::BookCompletedRun(total, run.CompletionKey());
   WithAds([](ads::AdsManager& ads) {
     ads.ShowBannerTopLeft();
     ads.ShowRectangleBannerBottomLeft();

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/List.h"
+
+namespace game {
+
+// What a Driving School level and a mission run have in common: the panels and overlays the
+// scene gives them, the fine counter and the fixed rewards, and the ways a run ends or is left
+// (restart, next, home through an ad break, the failure sequence, the finish). The two scene
+// controllers derive from it and add what only they have.
+class RunController : public engine::Behaviour {
+ public:
+  using ObjectList = engine::List<engine::Ref<engine::GameObject>>;
+
+  bool Testing = false;
+  int TestLevel = 0;
+  engine::Ref<engine::GameObject> CompletePanel;
+  engine::Ref<engine::GameObject> PausePanel;
+  engine::Ref<engine::GameObject> FailPanel;
+  engine::Ref<engine::GameObject> Controls;
+  engine::Ref<engine::GameObject> EngineStart;
+  engine::Ref<engine::GameObject> DriveCamera;
+  engine::Ref<engine::GameObject> CommercialBreak;
+  engine::Ref<engine::GameObject> Dashboard;
+  engine::Ref<engine::AudioSource> Music;
+  engine::Ref<engine::AudioSource> Drums;
+  engine::List<int> LevelReward = engine::List<int>("LevelReward");
+  int fine = 0;
+
+  static void Reflect(engine::TypeBuilder<RunController>& b);
+
+  // The mission scenes' controller: the run controller of `scene` that is not the Driving
+  // School's. Null when the scene has none.
+  static RunController* Mission(const engine::Scene& scene);
+
+  void Restart();
+  void Home();
+  void Fail();
+  void Down();
+
+  // The run ends once, by failing or by reaching the finish: the first caller gets true and
+  // ends it, every later one false. Nothing of the other ending happens after that.
+  bool EndRun();
+  bool runEnded() const { return runEnded_; }
+  // Hides the driving controls, then gives the car `drag`. In that order: a pedal held while it
+  // is hidden lets go, and its release sets a driving drag of its own.
+  void TakeControls(float drag);
+
+  // The car of this run and its body.
+  virtual engine::Rigidbody& CarBody() = 0;
+  // Coins earned by rules obeyed during the run; missions have none.
+  virtual int Earned() const { return 0; }
+  // The key that records this run as completed, written with its cash.
+  virtual std::string CompletionKey() const = 0;
+
+  // The finish, shared by the school's finish point and the missions' spot. The car arrives:
+  // it is drawn over `kPoseSeconds` to `pose`'s x, its own height and `point`'s z, turned to
+  // `pose`'s rotation; the music player pauses, the fanfare plays and the run's music stops.
+  static constexpr float kPoseSeconds = 1.0f;
+  static void DrawIntoPose(engine::Transform& car, const engine::Transform& pose,
+                           const engine::Transform& point);
+  void PlayFanfare();
+  // How the finish sequence goes on after its first second: the point's effect child (index
+  // 2) shows, or, for a spot that ends the story, the camera stops following the car.
+  enum class FinishEnding { Effect, CameraStops };
+  // The finish sequence, a routine for the finish point to run as its own: one second, the
+  // ending, `holdSeconds` more, the ad-break notice for 3 seconds, then the interstitial and
+  // the complete panel, which books the run.
+  static engine::Routine FinishSequence(RunController& run, engine::GameObject& point,
+                                        FinishEnding ending, double holdSeconds);
+
+ protected:
+  // Loads the next run of the scene (`number` + 1, of `count`), or the menu after the last.
+  void NextOf(int& number, int count);
+
+ private:
+  void HomeWait();
+  void FailAd();
+  void Failed();
+
+  bool runEnded_ = false;
+};
+
+}  // namespace game
