@@ -94,6 +94,11 @@ void AudioMixer::SetVolume(ChannelId id, float volume) {
   if (Channel* channel = Find(id)) channel->volume = ClampVolume(volume);
 }
 
+void AudioMixer::SetMusic(ChannelId id, bool music) {
+  Lock lock(mutex_);
+  if (Channel* channel = Find(id)) channel->music = music;
+}
+
 void AudioMixer::SetLoop(ChannelId id, bool loop) {
   Lock lock(mutex_);
   if (Channel* channel = Find(id)) channel->loop = loop;
@@ -138,6 +143,16 @@ float AudioMixer::ListenerVolume() const {
 void AudioMixer::SetListenerVolume(float volume) {
   Lock lock(mutex_);
   listenerVolume_ = ClampVolume(volume);
+}
+
+float AudioMixer::EffectsVolume() const {
+  Lock lock(mutex_);
+  return effectsVolume_;
+}
+
+void AudioMixer::SetEffectsVolume(float volume) {
+  Lock lock(mutex_);
+  effectsVolume_ = ClampVolume(volume);
 }
 
 double AudioMixer::Clock() const {
@@ -237,7 +252,7 @@ void AudioMixer::Render(float* out, int64_t frames) {
   constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
   for (auto& [id, channel] : channels_) {
     if (channel.paused) continue;
-    const float gain = channel.volume * listenerVolume_;
+    const float gain = channel.volume * listenerVolume_ * (channel.music ? 1.0f : effectsVolume_);
     const Glide rate{channel.mixedPitch, channel.pitch};
     channel.mixedPitch = channel.pitch;
     if (channel.clip) {

@@ -45,6 +45,9 @@ class AudioMixer {
   void UnPause(ChannelId id);
   void PlayOneShot(ChannelId id, std::shared_ptr<const AudioClip> clip, float volumeScale);
   void SetVolume(ChannelId id, float volume);
+  // A music channel follows its own volume only; every other channel is an effect and also
+  // follows the effects volume, so one setting turns all the game's sounds down but the music.
+  void SetMusic(ChannelId id, bool music);
   void SetLoop(ChannelId id, bool loop);
   // Playback rate of everything on the channel: 2 plays an octave higher and twice as fast.
   // Clamped to [kMinPitch, kMaxPitch]; a change glides over the next mix instead of jumping,
@@ -61,6 +64,9 @@ class AudioMixer {
   float ListenerVolume() const;
   // Clamped to [0, 1]; scales everything the mixer produces.
   void SetListenerVolume(float volume);
+  float EffectsVolume() const;
+  // Clamped to [0, 1]; scales every channel that is not music.
+  void SetEffectsVolume(float volume);
 
   // The audio clock in seconds: frames mixed so far / 44100.
   double Clock() const;
@@ -89,6 +95,7 @@ class AudioMixer {
   };
   struct Channel {
     float volume = 1.0f;
+    bool music = false;
     bool loop = false;
     float pitch = 1.0f;       // asked for
     float mixedPitch = 1.0f;  // reached by the end of the last mix
@@ -112,6 +119,7 @@ class AudioMixer {
   std::unordered_map<ChannelId, Channel> channels_;
   ChannelId nextId_ = 1;
   float listenerVolume_ = 1.0f;
+  float effectsVolume_ = 1.0f;
   int64_t clockFrames_ = 0;
 };
 

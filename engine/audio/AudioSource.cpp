@@ -25,6 +25,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
   Field(type, "volume", &AudioSource::volume_);
   Field(type, "pitch", &AudioSource::pitch_);
   Field(type, "loop", &AudioSource::loop_);
+  Field(type, "music", &AudioSource::music_);
   Field(type, "playOnAwake", &AudioSource::playOnAwake_);
   type.Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop)
@@ -52,6 +53,7 @@ AudioMixer* AudioSource::Channel(const char* operation) {
   channel_ = mixer_->OpenChannel();
   mixer_->SetVolume(channel_, volume_);
   mixer_->SetLoop(channel_, loop_);
+  mixer_->SetMusic(channel_, music_);
   mixer_->SetPitch(channel_, pitch_);
   return mixer_;
 }
@@ -69,6 +71,11 @@ void AudioSource::SetClip(Ref<AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
   volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
   if (mixer_ != nullptr) mixer_->SetVolume(channel_, volume_);
+}
+
+void AudioSource::SetMusic(bool music) {
+  music_ = music;
+  if (mixer_ != nullptr) mixer_->SetMusic(channel_, music_);
 }
 
 void AudioSource::SetPitch(float pitch) {

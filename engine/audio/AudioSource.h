@@ -27,6 +27,9 @@ class AudioSource : public Behaviour {
   // Playback rate (1 as recorded, 2 an octave up and twice as fast), clamped to the mixer's
   // range; changes glide over a few milliseconds.
   void SetPitch(float pitch);
+  // Music follows its own volume; other sources also follow the listener's effects volume.
+  bool music() const { return music_; }
+  void SetMusic(bool music);
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   bool playOnAwake() const { return playOnAwake_; }
@@ -63,6 +66,7 @@ class AudioSource : public Behaviour {
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;
+  bool music_ = false;
   bool playOnAwake_ = true;
   AudioMixer* mixer_ = nullptr;
   AudioMixer::ChannelId channel_ = 0;

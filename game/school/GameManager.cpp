@@ -10,6 +10,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/Player.h"
+#include "game/settings/SettingsManager.h"
 
 namespace game {
 
@@ -47,6 +48,9 @@ void GameManager::Start() {
   if (Testing) MainMenuSelections::LevelNo = TestLevel;
   const int level = MainMenuSelections::LevelNo;
   engine::Time::SetTimeScale(1.0f);
+  // The driving controls steer as the settings say, even when the settings were chosen in an
+  // earlier run of the game.
+  SettingsManager::ApplyStoredControls();
   Levels[level]->SetActive(true);
 
   // The car registers itself as Player::Instance while it is created.

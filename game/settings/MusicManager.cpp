@@ -29,6 +29,8 @@ void MusicManager::Start() {
     return;
   }
   engine::AudioSource& source = *audioSource;
+  // The music volume is the level's own ("Music"); the effects volume leaves it alone.
+  source.SetMusic(true);
   source.SetClip(musicList[0]);
   source.Play();
   source.SetLoop(false);

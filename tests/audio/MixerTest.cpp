@@ -33,6 +33,35 @@ TEST(AudioMixerTest, GainIsSourceVolumeTimesListenerVolume) {
   EXPECT_EQ(Mix(mixer, 10)[0], 0.0f);
 }
 
+TEST(AudioMixerTest, TheEffectsVolumeScalesEverythingButMusic) {
+  struct Case {
+    const char* what;
+    bool music;
+    float effects;
+    float listener;
+    float expected;  // of a 0.8 sample at source volume 0.5
+  };
+  for (const Case& c : {Case{"an effect at full effects volume", false, 1.0f, 1.0f, 0.4f},
+                        Case{"an effect turned down", false, 0.25f, 1.0f, 0.1f},
+                        Case{"an effect with the effects off", false, 0.0f, 1.0f, 0.0f},
+                        Case{"music ignores the effects volume", true, 0.0f, 1.0f, 0.4f},
+                        Case{"music still follows the listener", true, 0.25f, 0.5f, 0.2f},
+                        Case{"both volumes on an effect", false, 0.5f, 0.5f, 0.1f},
+                        Case{"an effects volume above 1 is 1", false, 3.0f, 1.0f, 0.4f}}) {
+    SCOPED_TRACE(c.what);
+    AudioMixer mixer;
+    auto channel = mixer.OpenChannel();
+    mixer.SetVolume(channel, 0.5f);
+    mixer.SetMusic(channel, c.music);
+    mixer.SetEffectsVolume(c.effects);
+    mixer.SetListenerVolume(c.listener);
+    mixer.Play(channel, Constant(0.8f, 100));
+    mixer.PlayOneShot(channel, Constant(0.8f, 100), 1.0f);
+    // The clip and the one-shot on top of it: both at the same gain.
+    EXPECT_NEAR(Mix(mixer, 10)[0], 2.0f * c.expected, 1e-3);
+  }
+}
+
 TEST(AudioMixerTest, ClipEndsMidBufferAndLeavesSilenceAfter) {
   AudioMixer mixer;
   auto channel = mixer.OpenChannel();

@@ -29,6 +29,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuComponents.h"
+#include "game/settings/SettingsComponents.h"
 #include "packages/ads/AdsComponents.h"
 #include "packages/ads/AdsDisabled.h"
 #include "packages/ads/CallLog.h"
@@ -52,6 +53,8 @@ inline void RegisterMenuSceneComponents() {
   // The menu's back buttons carry their keys.
   vehicle::RegisterVehicleComponents();
   RegisterCoreComponents();
+  // The settings panel and the buttons that open its pages.
+  RegisterSettingsComponents();
   RegisterMenuComponents();
 }
 
