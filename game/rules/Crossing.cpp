@@ -1,0 +1,42 @@
+#include "game/rules/Crossing.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Fields.h"
+#include "game/rules/ZebraCrossing.h"
+#include "game/school/GameManager.h"
+#include "game/school/Player.h"
+#include "game/school/PlayerZone.h"
+
+namespace game {
+
+void Crossing::Reflect(engine::TypeBuilder<Crossing>& b) {
+  engine::Field(b, "WalkAnimation", &Crossing::WalkAnimation);
+  engine::Field(b, "cross", &Crossing::cross);
+}
+
+void Crossing::OnTriggerEnter(engine::Collider& other) {
+  if (!IsPlayerCar(other) || hit) return;
+  StartRoutine(Accident());
+}
+
+engine::Routine Crossing::Accident() {
+  hit = true;
+  Player::Instance->rb->SetIsKinematic(true);
+  if (auto* sound = gameObject().GetComponent<engine::AudioSource>()) sound->SetEnabled(true);
+  GameManager& manager = *GameManager::Instance;
+  manager.Controls->SetActive(false);
+  WalkAnimation->SetBool("Dead", true);
+  co_await engine::Seconds(kFailSeconds);
+  // A run that already reached the finish is not failed after all.
+  if (GameManager::Instance->EndRun()) GameManager::Instance->FailPanel->SetActive(true);
+}
+
+void Crossing::OnTriggerExit(engine::Collider& other) {
+  if (!other.gameObject().CompareTag("Crossing") || hit) return;
+  // The crossing may have cleared itself away already.
+  if (ZebraCrossing* zebra = cross.TryGet()) zebra->CharacterPassed();
+}
+
+}  // namespace game

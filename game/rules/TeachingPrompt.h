@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace game {
+
+// The slow-motion teaching prompt of the rule checks: on entry the check shows its prompt and
+// the game slides into slow motion so the learner has time to read it; the prompt's button
+// (`used`) restores normal speed. The checks differ only in how deep the slow motion goes, which
+// clock the ramps run on and whether the prompt dismisses itself, so each passes a `Pace`.
+class TeachingPrompt : public engine::Behaviour {
+ public:
+  // Game seconds (or real seconds, for a real-time prompt) a ramp of the time scale takes.
+  static constexpr float kRampSeconds = 0.5f;
+  // After a restore the routine stays alive this long, so a second press finds it running.
+  static constexpr double kRestoreHoldSeconds = 1.0;
+  // A self-dismissing prompt goes this many real seconds after it showed.
+  static constexpr double kDismissDelay = 3.0;
+
+  struct Pace {
+    float slowScale = 0.5f;
+    // Ramps advance by the real frame time and the restore holds for real seconds; otherwise
+    // by game time, so a ramp runs slower in real time the deeper the slow motion gets.
+    bool realTime = false;
+    // Ends the slow motion at once kDismissDelay real seconds after the prompt showed.
+    bool autoDismiss = false;
+  };
+
+  static void Reflect(engine::TypeBuilder<TeachingPrompt>& b);
+
+  // The prompt's button: hides the prompt and ramps back to normal speed from wherever the
+  // slow-down has got to.
+  void used();
+
+  // For drivers and tests that read the check.
+  bool PromptDismissed() const { return times != 0; }
+
+ protected:
+  explicit TeachingPrompt(Pace pace) : pace_(pace) {}
+
+  // The prompt object the scene gave this check.
+  virtual engine::GameObject& Prompt() = 0;
+
+  // Shows the prompt and starts the ramp: a slow-down until the prompt is dismissed, a restore
+  // after, so a second visit to a check whose prompt was dismissed brings back normal speed.
+  void Teach();
+
+  engine::Routine ScaleTime();
+  engine::Routine DismissAfterDelay(float delay);
+
+  // 0 until the prompt is dismissed, then 1 for good.
+  int times = 0;
+  // The ramp started last; empty once the auto-dismiss has stopped it.
+  engine::RoutineHandle co;
+
+ private:
+  // A paused game keeps its time scale of 0: the pause panel's resume sets it back to 1.
+  static bool Paused();
+
+  Pace pace_;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/rules/ZebraCrossing.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/Fields.h"
+#include "game/rules/Crossing.h"
+#include "game/school/PlayerZone.h"
+
+namespace game {
+
+void ZebraCrossing::Reflect(engine::TypeBuilder<ZebraCrossing>& b) {
+  b.Inherit<TeachingPrompt>();
+  engine::Field(b, "reward", &ZebraCrossing::reward);
+  engine::Field(b, "fine", &ZebraCrossing::fine);
+  engine::Field(b, "tutorial", &ZebraCrossing::tutorial);
+  engine::Field(b, "Characters", &ZebraCrossing::Characters);
+  engine::Field(b, "character", &ZebraCrossing::character);
+  engine::Field(b, "tutor", &ZebraCrossing::tutor);
+  b.Op("CharacterPassed", &ZebraCrossing::CharacterPassed);
+  b.Op("off", &ZebraCrossing::off);
+}
+
+void ZebraCrossing::OnTriggerEnter(engine::Collider& other) {
+  if (!IsPlayerCar(other)) return;
+  if (tutor) Teach();
+  for (const auto& person : Characters) {
+    person->GetComponent<engine::Animator>()->SetBool("Walk", true);
+  }
+}
+
+void ZebraCrossing::OnTriggerExit(engine::Collider& other) {
+  if (!IsPlayerCar(other) || !character) return;
+  fine->SetActive(true);
+  Invoke(&ZebraCrossing::off, kVerdictSeconds);
+}
+
+void ZebraCrossing::CharacterPassed() {
+  Invoke(&ZebraCrossing::off, kVerdictSeconds);
+  character = false;
+  reward->SetActive(true);
+}
+
+void ZebraCrossing::off() {
+  fine->SetActive(false);
+  reward->SetActive(false);
+  for (const auto& person : Characters) {
+    // Someone the car ran down stays where they fell: their accident still has to end the run.
+    const auto* crossing = person->GetComponent<Crossing>();
+    if (crossing && crossing->hit) continue;
+    person->SetActive(false);
+  }
+  engine::Destroy(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/List.h"
+#include "game/rules/TeachingPrompt.h"
+
+namespace game {
+
+// A zebra crossing whose zone lies on the approach: when the car enters, the crossing's
+// pedestrians set off. The first to reach the far side rewards the driver for letting them
+// cross; a car that leaves the zone while one is still on its way is fined. Crossings marked
+// `tutor` show the teaching prompt with a deep slow motion (0.1). Four seconds after a verdict
+// the crossing clears its verdicts and pedestrians and removes itself.
+class ZebraCrossing : public TeachingPrompt {
+ public:
+  static constexpr double kVerdictSeconds = 4.0;
+
+  engine::Ref<engine::GameObject> reward;
+  engine::Ref<engine::GameObject> fine;
+  engine::Ref<engine::GameObject> tutorial;
+  // Each carries an animator with the bool "Walk" and a Crossing.
+  engine::List<engine::Ref<engine::GameObject>> Characters =
+      engine::List<engine::Ref<engine::GameObject>>("Characters");
+  // A pedestrian is still on the way across; the scene sets it where people cross.
+  bool character = false;
+  bool tutor = false;
+
+  ZebraCrossing()
+      : TeachingPrompt(Pace{.slowScale = 0.1f, .realTime = false, .autoDismiss = false}) {}
+
+  static void Reflect(engine::TypeBuilder<ZebraCrossing>& b);
+
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+  // A pedestrian has reached the far side.
+  void CharacterPassed();
+
+ protected:
+  engine::GameObject& Prompt() override { return *tutorial; }
+
+ private:
+  void off();
+};
+
+}  // namespace game
