@@ -137,7 +137,7 @@ struct Node {
   bool arrives = false;   // this move ends at the goal
 };
 
-bool Arrived(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& settings) {
+bool Near(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& settings) {
   const Axes axes = AxesOf(goal.yaw);
   const float dx = pose.x - goal.x;
   const float dz = pose.z - goal.z;
@@ -162,6 +162,10 @@ float PathSegment::Length() const {
     sum += std::hypot(poses[index].x - poses[index - 1].x, poses[index].z - poses[index - 1].z);
   }
   return sum;
+}
+
+bool ParkingPlanner::Arrived(GroundPose pose, GroundPose goal) const {
+  return Near(pose, goal, settings_);
 }
 
 float ParkingPlanner::WrapAngle(float radians) {
@@ -315,7 +319,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       const float along = distance * static_cast<float>(check) / static_cast<float>(checks);
       const GroundPose pose = Drive(from.pose, curvature, along);
       if (!clear(pose)) return false;
-      if (!arrives && Arrived(pose, goal, s)) {
+      if (!arrives && Near(pose, goal, s)) {
         arrives = true;
         arriveAt = along;
         return true;
@@ -358,7 +362,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
                    s.steerChangeCost * std::abs(node.curvature) / maxCurvature);
   };
 
-  if (Arrived(start, goal, s)) {
+  if (Near(start, goal, s)) {
     arrival = 0;
   }
   while (arrival < 0 && !open.empty()) {

@@ -92,6 +92,8 @@ class ParkingPlanner {
 
   Plan Find(GroundPose start, GroundPose goal, const std::vector<GroundBox>& obstacles) const;
 
+  // Whether a pose is near enough the goal to count as there (the settings' arrival).
+  bool Arrived(GroundPose pose, GroundPose goal) const;
   // Whether the outline at `rearAxle`, grown by `margin`, overlaps any of the boxes.
   bool Hits(GroundPose rearAxle, float margin, const std::vector<GroundBox>& obstacles) const;
 
