@@ -232,7 +232,11 @@ ParkingPlanner::Plan ParkingPlanner::Find(GroundPose start, GroundPose goal,
     // A car that starts closer to something than the margin still gets out: that room is
     // tried with the tighter margins that follow.
     if (Hits(start, margin, obstacles) && margin > tightest) continue;
-    Plan attempt = Search(start, goal, obstacles, Hits(start, margin, obstacles) ? 0.0f : margin);
+    // Wider rooms get a share of the search: where one finds no way soon, a tighter one
+    // usually does, and only the last is searched to the end.
+    const int budget = margin > tightest ? settings_.maxExpansions / 8 : settings_.maxExpansions;
+    Plan attempt =
+        Search(start, goal, obstacles, Hits(start, margin, obstacles) ? 0.0f : margin, budget);
     expansions += attempt.expansions;
     attempt.expansions = expansions;
     if (attempt.found) return attempt;
@@ -243,7 +247,7 @@ ParkingPlanner::Plan ParkingPlanner::Find(GroundPose start, GroundPose goal,
 
 ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
                                             const std::vector<GroundBox>& allObstacles,
-                                            float margin) const {
+                                            float margin, int budget) const {
   Plan plan;
   plan.margin = margin;
   const Settings& s = settings_;
@@ -376,7 +380,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     stateOf(nodes[static_cast<size_t>(index)].pose, state);
     if (closed[state] && index != 0) continue;
     closed[state] = 1;
-    if (++plan.expansions > s.maxExpansions) {
+    if (++plan.expansions > budget) {
       plan.why = "no way found within the search's limit";
       return plan;
     }

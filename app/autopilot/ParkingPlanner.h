@@ -110,7 +110,7 @@ class ParkingPlanner {
 
  private:
   Plan Search(GroundPose start, GroundPose goal, const std::vector<GroundBox>& obstacles,
-              float margin) const;
+              float margin, int budget) const;
 
   CarFootprint car_;
   Settings settings_;

@@ -1,0 +1,111 @@
+// The parking autopilot: how long planning a manoeuvre takes (a reverse into a bay, a
+// parallel slot, a way round a wall, a shut-in spot searched to the end), and the fixture
+// scenes parked under the autopilot, headless on the virtual clock: seconds of game time per
+// second of CPU and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/ParkingPilot.h"
+#include "app/autopilot/ParkingPlanner.h"
+#include "app/lib/CommandLine.h"
+#include "app/lib/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/math/MathUtil.h"
+#include "engine/scene/SceneFile.h"
+
+namespace {
+
+using app::GroundBox;
+using app::GroundPose;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+GroundBox Box(float x, float z, float width, float length) {
+  return {x, z, width * 0.5f, length * 0.5f, 0.0f};
+}
+
+struct Manoeuvre {
+  GroundPose start;
+  GroundPose goal;
+  std::vector<GroundBox> obstacles;
+};
+
+Manoeuvre ManoeuvreNumber(int number) {
+  switch (number) {
+    case 0:  // straight back into a bay
+      return {{0, 8, 0}, {0, 0, 0}, {Box(-2.6f, 1.3f, 1.8f, 4.2f), Box(2.6f, 1.3f, 1.8f, 4.2f)}};
+    case 1:  // a slot of one and a half car lengths beside a kerb
+      return {{2.3f, 3.96f, 0},
+              {0, -1.32f, 0},
+              {Box(0, 5.28f, 1.8f, 4.2f), Box(0, -5.28f, 1.8f, 4.2f), Box(-1.6f, 0, 0.3f, 30)}};
+    case 2:  // round a wall
+      return {{0, -10, 0}, {0, 14, 0}, {Box(-1, 0, 10, 0.5f)}};
+    default:  // a garage shut on every side
+      return {{0, -8, 0},
+              {0, 4, 0},
+              {Box(-2, 4, 0.3f, 7), Box(2, 4, 0.3f, 7), Box(0, 7.6f, 4.4f, 0.3f),
+               Box(0, 0.4f, 4.4f, 0.3f)}};
+  }
+}
+
+void BM_PlanManoeuvre(benchmark::State& state) {
+  const app::ParkingPlanner planner(app::CarFootprint{2.64f, 1.32f, 4.1f, 1.76f, 35.0f});
+  const Manoeuvre manoeuvre = ManoeuvreNumber(static_cast<int>(state.range(0)));
+  int expansions = 0;
+  for (auto _ : state) {
+    const auto plan = planner.Find(manoeuvre.start, manoeuvre.goal, manoeuvre.obstacles);
+    expansions = plan.expansions;
+    benchmark::DoNotOptimize(plan.segments.data());
+  }
+  state.counters["expansions"] = expansions;
+}
+BENCHMARK(BM_PlanManoeuvre)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_ParkFixture(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const std::string file = std::string(DRIVETOWN_FIXTURES "/parking/") +
+                           (state.range(0) == 0 ? "parallel.json" : "bay.json");
+  double gameSeconds = 0.0;
+  double cpuSeconds = 0.0;
+  for (auto _ : state) {
+    engine::Engine engine;
+    app::InstallGame(engine, app::Options{});
+    engine.Scenes().RegisterBuilder(
+        "ParkingFixture", [file](engine::Scene& scene) { engine::SceneFile::Load(scene, file); });
+    engine.Scenes().LoadNow("ParkingFixture");
+    engine::Scene& scene = *engine.ActiveScene();
+    app::ParkingPilot pilot(scene, scene.Find("Spot")->transform(),
+                            scene.Find("Spot/POS")->transform());
+    const std::clock_t start = std::clock();
+    const double began = engine.clock().time;
+    while (!pilot.Parked() && !pilot.GaveUp() && engine.clock().time - began < 300.0) {
+      pilot.Step(1.0f / 60.0f);
+      engine.RunFrames(1, 1.0 / 60.0);
+    }
+    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    gameSeconds += engine.clock().time - began;
+    if (!pilot.Parked()) {
+      state.SkipWithError(pilot.doing().c_str());
+      break;
+    }
+    engine.Scenes().UnloadAll();
+  }
+  state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
+  state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_ParkFixture)->DenseRange(0, 1)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
