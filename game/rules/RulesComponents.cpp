@@ -1,6 +1,8 @@
 #include "game/rules/RulesComponents.h"
 
 #include "engine/core/GameObject.h"
+#include "game/rules/Barrier.h"
+#include "game/rules/CraneTrigger.h"
 #include "game/rules/Crossing.h"
 #include "game/rules/GreenLight.h"
 #include "game/rules/Indicator.h"
@@ -13,6 +15,8 @@
 namespace game {
 
 void RegisterRulesComponents() {
+  engine::RegisterComponent<Barrier>();
+  engine::RegisterComponent<CraneTrigger>();
   engine::RegisterComponent<TrafficLight>();
   engine::RegisterComponent<RedLight>();
   engine::RegisterComponent<GreenLight>();
