@@ -1,6 +1,7 @@
 // How fast the town runs headless: the demo town with its traffic and the player's car standing
 // on the street, the physics stepping, nothing drawn. The goal for a level with 20 traffic cars
-// is at least 300 game seconds per CPU second.
+// is at least 1000 game seconds per CPU second, and each car should cost about the same as the
+// last: the rounds for 0, 10, 20, 50 and 100 cars show whether the cost per car stays linear.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "packages/traffic/TownDemo.h"
 #include "packages/traffic/TrafficManager.h"
 
@@ -41,10 +43,20 @@ void BM_TownWithTraffic(benchmark::State& state) {
     cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     gameSeconds += kFramesPerRound * kFrame;
   }
+  if (auto* world = engine.ActiveScene()->FindService<engine::PhysicsWorld>()) {
+    state.counters["bodies"] = static_cast<double>(world->BodyCount());
+    state.counters["colliders"] = static_cast<double>(world->ColliderCount());
+  }
   state.counters["cars"] = static_cast<double>(manager ? manager->CarCount() : 0);
   state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
 }
-BENCHMARK(BM_TownWithTraffic)->Arg(0)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownWithTraffic)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
