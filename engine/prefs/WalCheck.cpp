@@ -68,6 +68,10 @@ std::optional<WalDamage> FindWalDamage(const std::filesystem::path& wal) {
 
   const size_t frameSize = kFrameHeaderSize + pageSize;
   std::optional<WalDamage> damage;
+  // The bad frame's own commit counts as lost only once a later frame shows that its write had
+  // finished: a process killed while writing its last frame leaves exactly such a frame, and
+  // that commit never happened.
+  bool damagedFrameCommits = false;
   int frame = 0;
   for (size_t at = kHeaderSize; at + frameSize <= text.size(); at += frameSize) {
     ++frame;
@@ -76,13 +80,15 @@ std::optional<WalDamage> FindWalDamage(const std::filesystem::path& wal) {
     if (!thisGeneration) break;  // frames left over from before the log was reused
     const bool commits = BigEndian(header + 4) != 0;
     if (damage) {
-      if (commits) ++damage->lostCommits;
+      damage->lostCommits += (commits ? 1 : 0) + (damagedFrameCommits ? 1 : 0);
+      damagedFrameCommits = false;
       continue;
     }
     sum.Add(header, 8);
     sum.Add(header + kFrameHeaderSize, pageSize);
     if (!sum.Matches(header + 16) || BigEndian(header) == 0) {
-      damage = WalDamage{frame, commits ? 1 : 0};
+      damage = WalDamage{frame, 0};
+      damagedFrameCommits = commits;
     }
   }
   if (damage && damage->lostCommits == 0) return std::nullopt;

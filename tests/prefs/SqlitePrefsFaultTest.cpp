@@ -309,20 +309,38 @@ TEST_F(SqlitePrefsCopiesTest, ADamagedLogThatDropsCommitsIsReportedAndKept) {
   EXPECT_EQ(copies, 1);
 }
 
-TEST_F(SqlitePrefsCopiesTest, ALogCutShortByAKillIsNotDamage) {
-  const std::filesystem::path killed = dir_ / "killed.db";
-  {
-    std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(file_);
-    for (int level = 0; level < 4; ++level) prefs->SetInt("Levels" + std::to_string(level), 1);
-    CopyWhileOpen(file_, killed);
+// A kill while the last frame is being written leaves it cut short, or whole in size with its
+// page only partly new; neither held a finished commit, so neither is damage.
+TEST_F(SqlitePrefsCopiesTest, ALastFrameLeftHalfWrittenByAKillIsNotDamage) {
+  struct Case {
+    const char* what;
+    void (*halfWrite)(const std::filesystem::path& wal);
+  };
+  const Case cases[] = {
+      {"cut short",
+       [](const std::filesystem::path& wal) {
+         std::filesystem::resize_file(wal, std::filesystem::file_size(wal) - 2000);
+       }},
+      {"page partly old",
+       [](const std::filesystem::path& wal) {
+         std::string log = ReadBytes(wal);
+         log[log.size() - 100] ^= 0x5a;
+         std::ofstream(wal, std::ios::binary) << log;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path killed = dir_ / (std::string("killed-") + c.what + ".db");
+    {
+      std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(file_);
+      for (int level = 0; level < 4; ++level) prefs->SetInt("Levels" + std::to_string(level), 1);
+      CopyWhileOpen(file_, killed);
+    }
+    c.halfWrite(killed.string() + "-wal");
+    Log::ClearCapture();
+    std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(killed);
+    EXPECT_FALSE(Log::Saw("", LogLevel::Error)) << c.what;
+    EXPECT_EQ(prefs->GetInt("Levels2"), 1) << c.what;
   }
-  // The last frame was half written when the kill came.
-  const std::filesystem::path wal = killed.string() + "-wal";
-  std::filesystem::resize_file(wal, std::filesystem::file_size(wal) - 2000);
-  Log::ClearCapture();
-  std::unique_ptr<SqlitePrefs> prefs = SqlitePrefs::Open(killed);
-  EXPECT_FALSE(Log::Saw("", LogLevel::Error));
-  EXPECT_EQ(prefs->GetInt("Levels2"), 1);
 }
 
 }  // namespace
