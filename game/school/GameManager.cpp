@@ -11,6 +11,7 @@
 #include "game/core/Selections.h"
 #include "game/school/Player.h"
 #include "game/settings/SettingsManager.h"
+#include "game/settings/VisualSettingsManager.h"
 
 namespace game {
 
@@ -63,6 +64,8 @@ void GameManager::Start() {
 
   if (level != 0) {
     EngineStart->SetActive(true);
+    // A slow machine can lighten the town: the settings say how many of the scene's cars drive.
+    Traffic->SetAmount(VisualSettingsManager::TrafficAmount(Traffic->amount));
     Traffic->gameObject().SetActive(true);
   } else {
     Tutorial->SetActive(true);

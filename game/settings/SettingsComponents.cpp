@@ -4,6 +4,8 @@
 #include "game/settings/MusicManager.h"
 #include "game/settings/PausePanel.h"
 #include "game/settings/SettingsManager.h"
+#include "game/settings/ShowFPS.h"
+#include "game/settings/VisualSettingsManager.h"
 
 namespace game {
 
@@ -11,6 +13,8 @@ void RegisterSettingsComponents() {
   engine::RegisterComponent<MusicManager>();
   engine::RegisterComponent<SettingsManager>();
   engine::RegisterComponent<PausePanel>();
+  engine::RegisterComponent<ShowFPS>();
+  engine::RegisterComponent<VisualSettingsManager>();
 }
 
 }  // namespace game
