@@ -43,6 +43,8 @@ class Scene {
   // creation order, so nothing wakes up before the previous scene is gone.
   void BeginBuilding() { building_ = true; }
   void FinishBuilding();
+  // The roots built so far that wait for FinishBuilding.
+  const std::vector<std::shared_ptr<GameObject>>& WaitingRoots() const { return waitingRoots_; }
 
   const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
   // By path from a root ("Canvas/CompletePanel"), active or not; nullptr if absent.

@@ -50,7 +50,7 @@ std::unique_ptr<btBoxShape> BoxCollider::MakeBox(Vec3 halfExtents) {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& builder) {
   builder.Inherit<Collider>();
-  SetterField<BoxCollider, Vec3>::Add(builder, "size", &BoxCollider::SetSize);
+  SetterField<BoxCollider, Vec3>::Add(builder, "size", &BoxCollider::SetSize, &BoxCollider::size);
 }
 
 }  // namespace engine

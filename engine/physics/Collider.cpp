@@ -30,8 +30,9 @@ void Collider::OnDisable() {
 }
 
 void Collider::Reflect(TypeBuilder<Collider>& builder) {
-  SetterField<Collider, Vec3>::Add(builder, "center", &Collider::SetCenter);
-  SetterField<Collider, bool>::Add(builder, "isTrigger", &Collider::SetIsTrigger);
+  SetterField<Collider, Vec3>::Add(builder, "center", &Collider::SetCenter, &Collider::center);
+  SetterField<Collider, bool>::Add(builder, "isTrigger", &Collider::SetIsTrigger,
+                                   &Collider::isTrigger);
   builder.Op("SetIsTrigger", &Collider::SetIsTrigger);
 }
 

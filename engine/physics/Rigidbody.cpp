@@ -166,12 +166,13 @@ void Rigidbody::OnDisable() {
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& builder) {
   using FloatField = SetterField<Rigidbody, float>;
   using BoolField = SetterField<Rigidbody, bool>;
-  FloatField::Add(builder, "mass", &Rigidbody::SetMass);
-  FloatField::Add(builder, "drag", &Rigidbody::SetDrag);
-  FloatField::Add(builder, "angularDrag", &Rigidbody::SetAngularDrag);
-  BoolField::Add(builder, "isKinematic", &Rigidbody::SetIsKinematic);
-  BoolField::Add(builder, "useGravity", &Rigidbody::SetUseGravity);
-  BoolField::Add(builder, "freezeRotation", &Rigidbody::SetFreezeRotation);
+  FloatField::Add(builder, "mass", &Rigidbody::SetMass, &Rigidbody::mass);
+  FloatField::Add(builder, "drag", &Rigidbody::SetDrag, &Rigidbody::drag);
+  FloatField::Add(builder, "angularDrag", &Rigidbody::SetAngularDrag, &Rigidbody::angularDrag);
+  BoolField::Add(builder, "isKinematic", &Rigidbody::SetIsKinematic, &Rigidbody::isKinematic);
+  BoolField::Add(builder, "useGravity", &Rigidbody::SetUseGravity, &Rigidbody::useGravity);
+  BoolField::Add(builder, "freezeRotation", &Rigidbody::SetFreezeRotation,
+                 &Rigidbody::freezeRotation);
   builder.Op("SetMass", &Rigidbody::SetMass)
       .Op("SetDrag", &Rigidbody::SetDrag)
       .Op("SetAngularDrag", &Rigidbody::SetAngularDrag)

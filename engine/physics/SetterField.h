@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -17,8 +18,10 @@ class SetterField final : public SceneField {
  public:
   using Setter = void (T::*)(V);
   using Value = std::remove_cvref_t<V>;
+  using Getter = Value (T::*)() const;
 
-  SetterField(std::string name, Setter setter) : SceneField(std::move(name)), setter_(setter) {}
+  SetterField(std::string name, Setter setter, Getter getter)
+      : SceneField(std::move(name)), setter_(setter), getter_(getter) {}
 
   void Read(Component& component, const nlohmann::json& value, LoadContext& context,
             const std::string& at) const override {
@@ -31,13 +34,18 @@ class SetterField final : public SceneField {
     }
   }
   std::string Kind() const override { return Codec<Value>{}.Kind(); }
+  std::optional<nlohmann::json> Write(const Component& component) const override {
+    return Codec<Value>{}.Write((static_cast<const T&>(component).*getter_)());
+  }
 
-  static void Add(TypeBuilder<T>& builder, std::string name, Setter setter) {
-    builder.AddField(std::make_shared<SetterField>(std::move(name), setter));
+  // `getter` reads the value back, as every scene field does.
+  static void Add(TypeBuilder<T>& builder, std::string name, Setter setter, Getter getter) {
+    builder.AddField(std::make_shared<SetterField>(std::move(name), setter, getter));
   }
 
  private:
   Setter setter_;
+  Getter getter_;
 };
 
 }  // namespace engine

@@ -38,7 +38,8 @@ std::unique_ptr<btSphereShape> SphereCollider::MakeSphere(float radius) {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& builder) {
   builder.Inherit<Collider>();
-  SetterField<SphereCollider, float>::Add(builder, "radius", &SphereCollider::SetRadius);
+  SetterField<SphereCollider, float>::Add(builder, "radius", &SphereCollider::SetRadius,
+                                          &SphereCollider::radius);
 }
 
 }  // namespace engine

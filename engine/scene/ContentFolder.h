@@ -10,6 +10,7 @@ namespace engine {
 //   build.json     {"scenes": ["Splash", "MainMenu", ...]}: the build list, in order
 //   scenes/*.json  one file per scene, named after it
 //   prefabs/*.json one file per prefab, named after it
+//   levels/*.json  one file per level, numbered within its family (see LevelFiles.h)
 //   assets.json    texture, mesh, material (and sound) recipes
 class ContentFolder {
  public:
@@ -41,6 +42,7 @@ class ContentFolder {
   // Sorted by name; empty when the folder is missing.
   std::vector<std::filesystem::path> SceneFiles() const { return JsonFiles("scenes"); }
   std::vector<std::filesystem::path> PrefabFiles() const { return JsonFiles("prefabs"); }
+  std::vector<std::filesystem::path> LevelFiles() const { return JsonFiles("levels"); }
 
   // How errors name a file: from the content folder's own name ("content/scenes/Garage.json").
   std::string DisplayName(const std::filesystem::path& file) const;

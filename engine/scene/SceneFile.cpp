@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/scene/LevelFiles.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/ObjectReader.h"
 #include "engine/scene/SceneError.h"
@@ -37,16 +38,26 @@ nlohmann::json SceneFile::Read(const std::filesystem::path& path, const std::str
 }
 
 void SceneFile::Build(Scene& scene, const nlohmann::json& document, const std::string& file,
-                      const std::function<bool(const std::string&)>& sceneNames) {
+                      const std::function<bool(const std::string&)>& sceneNames,
+                      const ContentFolder* content) {
+  std::vector<LevelFiles::Origin> origins;
+  const bool takesLevels = LevelFiles::TakesLevels(document);
+  const nlohmann::json withLevels =
+      takesLevels ? LevelFiles::Merge(document, file, content, origins) : nlohmann::json();
+  const nlohmann::json& merged = takesLevels ? withLevels : document;
   LoadContext context(file, sceneNames);
   ObjectReader reader(scene, context);
-  const nlohmann::json& objects = ObjectReader::ObjectList(document, context);
   std::vector<std::shared_ptr<GameObject>> roots;
-  roots.reserve(objects.size());
-  for (size_t i = 0; i < objects.size(); ++i) {
-    roots.push_back(reader.ReadRoot(objects[i], JsonPath("/objects", i)));
+  try {
+    const nlohmann::json& objects = ObjectReader::ObjectList(merged, context);
+    roots.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+      roots.push_back(reader.ReadRoot(objects[i], JsonPath("/objects", i)));
+    }
+    context.RunDeferred();
+  } catch (const SceneError& error) {
+    throw LevelFiles::Locate(error, file, origins);
   }
-  context.RunDeferred();
   for (const auto& root : roots) scene.AttachRoot(root);
 }
 

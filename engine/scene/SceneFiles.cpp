@@ -1,6 +1,7 @@
 #include "engine/scene/SceneFiles.h"
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ContentFolder.h"
+#include "engine/scene/LevelFiles.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneError.h"
@@ -40,7 +42,7 @@ void InstallSceneFiles(Engine& engine, const fs::path& contentRoot) {
     return [content, name, names](Scene& scene) {
       const fs::path path = content.ScenePath(name);
       const std::string file = content.DisplayName(path);
-      SceneFile::Build(scene, SceneFile::Read(path, file), file, InBuildList(names));
+      SceneFile::Build(scene, SceneFile::Read(path, file), file, InBuildList(names), &content);
     };
   });
 }
@@ -53,6 +55,35 @@ struct ScratchScene {
   Clock clock;
   Scene scene;
 };
+
+// Every level file belongs to a family some scene takes, and holds only parts some scene of
+// that family takes: a misspelt part would otherwise be left out without a word. Returns the
+// number of level files.
+size_t CheckLevelParts(const ContentFolder& content,
+                       const std::map<std::string, std::set<std::string>>& partsTaken) {
+  size_t count = 0;
+  for (const fs::path& path : content.LevelFiles()) {
+    const std::string file = content.DisplayName(path);
+    const std::string stem = path.stem().string();
+    const size_t dash = stem.rfind('-');
+    const auto family = partsTaken.find(dash == std::string::npos ? stem : stem.substr(0, dash));
+    if (family == partsTaken.end()) {
+      throw SceneError(file, "", "no scene takes its levels from this family of files");
+    }
+    const nlohmann::json parts = SceneFile::Read(path, file);
+    if (!parts.is_object()) throw SceneError(file, "", "expected an object of the level's parts");
+    for (const auto& [part, value] : parts.items()) {
+      if (family->second.count(part) == 0) {
+        std::string known;
+        for (const std::string& each : family->second) known += (known.empty() ? "" : ", ") + each;
+        throw SceneError(file, JsonPath("", part),
+                         "no scene takes a part \"" + part + "\" (they take " + known + ")");
+      }
+    }
+    ++count;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -86,17 +117,23 @@ int CheckContent(const fs::path& contentRoot, std::ostream& out) {
     const std::set<std::string> listed(buildList.begin(), buildList.end());
     size_t scenes = 0;
     size_t unlisted = 0;
+    std::map<std::string, std::set<std::string>> partsTaken;  // family -> parts
     for (const fs::path& path : content.SceneFiles()) {
       const std::string file = content.DisplayName(path);
       ScratchScene scratch;
-      SceneFile::Build(scratch.scene, SceneFile::Read(path, file), file, InBuildList(listed));
+      const nlohmann::json document = SceneFile::Read(path, file);
+      SceneFile::Build(scratch.scene, document, file, InBuildList(listed), &content);
+      if (const std::string family = LevelFiles::Family(document); !family.empty()) {
+        for (const std::string& part : LevelFiles::Parts(document)) partsTaken[family].insert(part);
+      }
       ++scenes;
       if (listed.count(path.stem().string()) == 0) ++unlisted;
     }
+    const size_t levels = CheckLevelParts(content, partsTaken);
     out << "content is valid: " << scenes << " scenes (" << unlisted << " not in the build list), "
-        << prefabs << " prefabs, " << Assets::Names<Texture>().size() << " textures, "
-        << Assets::Names<Mesh>().size() << " meshes, " << Assets::Names<Material>().size()
-        << " materials\n";
+        << prefabs << " prefabs, " << levels << " level files, " << Assets::Names<Texture>().size()
+        << " textures, " << Assets::Names<Mesh>().size() << " meshes, "
+        << Assets::Names<Material>().size() << " materials\n";
     return 0;
   } catch (const SceneError& error) {
     out << error.what() << "\n";

@@ -84,16 +84,23 @@ void MainMenu::ShowCrashNotice() {
   notice->gameObject().SetActive(true);
 }
 
+std::string MainMenu::ProgressText(int completed, int entries) {
+  // A share of the lockable entries, to the nearest percent: the last one reads "100%", five
+  // entries step by 20, and no length of list can read above 100.
+  return std::to_string((completed * 100 + entries / 2) / entries) + "%";
+}
+
 void MainMenu::UnlockPass(const ListPanel& list) {
   const engine::List<Panel>& buttons = this->*list.buttons;
+  // The slider's range follows the list, however many levels the content holds.
+  if (buttons.Count() > 0) (this->*list.slider)->SetMaxValue(static_cast<float>(buttons.Count()));
   for (int i = 0; i < buttons.Count(); ++i) {
     // Only a 1 counts as completed; anything else leaves the entry as the scene authored it.
     if (engine::Prefs::GetInt(keys::Family(list.keyPrefix, i)) != 1) continue;
     engine::GameObject& entry = *buttons[i];
     entry.GetComponent<engine::Button>()->SetInteractable(true);
     entry.GetChild(list.lockMarkerChild).SetActive(false);
-    // Twenty per entry, unclamped: a list of five ends at exactly "100%".
-    (this->*list.percentage)->SetText(std::to_string((i + 1) * 20) + "%");
+    (this->*list.percentage)->SetText(ProgressText(i + 1, buttons.Count()));
     (this->*list.slider)->SetValue(static_cast<float>(i + 1));
   }
 }

@@ -91,6 +91,10 @@ class MainMenu : public engine::Behaviour, public MainMenuSelections {
 
   static void Reflect(engine::TypeBuilder<MainMenu>& b);
 
+  // The progress text of a list once its entry `completed` (counted from 1) of `entries` is
+  // done.
+  static std::string ProgressText(int completed, int entries);
+
  private:
   // One of the three lists as the unlock pass and the commercial break see it.
   struct ListPanel {

@@ -268,11 +268,11 @@ std::vector<Vec3> TownGrid::Route(Vec3 from, Vec3 to) const {
 void TownGrid::Reflect(engine::TypeBuilder<TownGrid>& builder) {
   using IntField = engine::SetterField<TownGrid, int>;
   using FloatField = engine::SetterField<TownGrid, float>;
-  IntField::Add(builder, "blocksX", &TownGrid::SetBlocksX);
-  IntField::Add(builder, "blocksZ", &TownGrid::SetBlocksZ);
-  FloatField::Add(builder, "blockSize", &TownGrid::SetBlockSize);
-  FloatField::Add(builder, "roadWidth", &TownGrid::SetRoadWidth);
-  FloatField::Add(builder, "pavementWidth", &TownGrid::SetPavementWidth);
+  IntField::Add(builder, "blocksX", &TownGrid::SetBlocksX, &TownGrid::blocksX);
+  IntField::Add(builder, "blocksZ", &TownGrid::SetBlocksZ, &TownGrid::blocksZ);
+  FloatField::Add(builder, "blockSize", &TownGrid::SetBlockSize, &TownGrid::blockSize);
+  FloatField::Add(builder, "roadWidth", &TownGrid::SetRoadWidth, &TownGrid::roadWidth);
+  FloatField::Add(builder, "pavementWidth", &TownGrid::SetPavementWidth, &TownGrid::pavementWidth);
   engine::Field(builder, "seed", &TownGrid::seed);
   engine::Field(builder, "speedLimit", &TownGrid::speedLimit);
   engine::Field(builder, "traffic", &TownGrid::traffic);

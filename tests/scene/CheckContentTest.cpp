@@ -12,8 +12,12 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/Material.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/AssetLibrary.h"
 #include "engine/scene/ContentFolder.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneFiles.h"
 #include "tests/scene/SceneFixture.h"
 
@@ -56,8 +60,8 @@ class ContentCheck : public SceneFixture {};
 
 TEST_F(ContentCheck, AValidFolderIsSummed) {
   EXPECT_EQ(Check(FixturePath("town"), 0),
-            "content is valid: 2 scenes (0 not in the build list), 2 prefabs, 2 textures, 2 "
-            "meshes, 1 materials\n");
+            "content is valid: 2 scenes (0 not in the build list), 2 prefabs, 0 level files, 2 "
+            "textures, 2 meshes, 1 materials\n");
 }
 
 TEST_F(ContentCheck, TheFirstFaultIsReportedWithItsFileAndPath) {
@@ -128,6 +132,130 @@ TEST_F(ContentCheck, TheFirstFaultIsReportedWithItsFileAndPath) {
     Assets::Clear();
     TemporaryContent content(c.files);
     EXPECT_EQ(Check(content.root(), 1), c.error) << c.what;
+  }
+}
+
+// A scene whose levels come from files: each level's object goes under "Levels", its reward
+// into the director's prices and the object itself into its level list.
+const std::string kLevelScene = R"({"levels": {"files": "tour",
+      "objects": {"level": {"under": "Levels"}},
+      "lists": {"level": ["Director/LevelDirector.Levels"],
+                "price": ["Director/LevelDirector.Prices"]}},
+    "objects": [{"name": "Director", "components": [{"type": "LevelDirector"}]},
+                {"name": "Levels"}]})";
+
+std::string Level(int index, const std::string& extra = "") {
+  return R"({"level": {"name": "L)" + std::to_string(index) + R"("}, "price": )" +
+         std::to_string(100 * (index + 1)) + extra + "}";
+}
+
+TEST_F(ContentCheck, LevelFilesJoinTheirSceneInNumberOrder) {
+  Assets::Clear();
+  TemporaryContent content({{"build.json", R"({"scenes": ["A"]})"},
+                            {"scenes/A.json", kLevelScene},
+                            {"levels/tour-2.json", Level(1)},
+                            {"levels/tour-1.json", Level(0)},
+                            {"levels/tour-10.json", Level(9)},
+                            {"levels/tour-3.json", Level(2)},
+                            {"levels/tour-4.json", Level(3)},
+                            {"levels/tour-5.json", Level(4)},
+                            {"levels/tour-6.json", Level(5)},
+                            {"levels/tour-7.json", Level(6)},
+                            {"levels/tour-8.json", Level(7)},
+                            {"levels/tour-9.json", Level(8)}});
+  EXPECT_EQ(Check(content.root(), 0),
+            "content is valid: 1 scenes (0 not in the build list), 0 prefabs, 10 level files, 0 "
+            "textures, 0 meshes, 0 materials\n");
+  InstallSceneFiles(engine_, content.root());
+  ASSERT_TRUE(engine_.Scenes().LoadNow("A"));
+  Engine& engine = engine_;
+  const auto& director = *engine.ActiveScene()->Find("Director")->GetComponent<LevelDirector>();
+  ASSERT_EQ(director.Levels.Count(), 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(director.Prices[i], 100 * (i + 1)) << i;
+    EXPECT_EQ(&director.Levels[i].Get(), engine.ActiveScene()->Find("Levels/L" + std::to_string(i)))
+        << "tour-10.json comes after tour-9.json, not after tour-1.json";
+  }
+}
+
+TEST_F(ContentCheck, AFaultyLevelFileIsNamedWithItsPath) {
+  struct Case {
+    const char* what;
+    Files files;
+    const char* error;
+  };
+  const Files scene = {{"build.json", R"({"scenes": ["A"]})"}, {"scenes/A.json", kLevelScene}};
+  auto with = [&](Files extra) {
+    Files files = scene;
+    files.insert(extra.begin(), extra.end());
+    return files;
+  };
+  const Case cases[] = {
+      {"no level file at all", with({}),
+       "content/levels/tour-1.json: no such file: a scene takes its levels from it\n"},
+      {"a gap in the numbers",
+       with({{"levels/tour-1.json", Level(0)}, {"levels/tour-3.json", Level(2)}}),
+       "content/levels/tour-3.json: there is no tour-2.json before it: the levels are numbered "
+       "from 1 without gaps\n"},
+      {"a number with a leading zero",
+       with({{"levels/tour-1.json", Level(0)}, {"levels/tour-02.json", Level(1)}}),
+       "content/levels/tour-02.json: a level file is numbered tour-N.json, N from 1\n"},
+      {"a part the scene takes is missing",
+       with({{"levels/tour-1.json", Level(0)},
+             {"levels/tour-2.json", R"({"level": {"name": "L1"}})"}}),
+       "content/levels/tour-2.json: no \"price\": content/scenes/A.json takes one from every level "
+       "file\n"},
+      {"a misspelt part no scene takes",
+       with({{"levels/tour-1.json", Level(0, R"(, "prize": 5)")}}),
+       "content/levels/tour-1.json: /prize: no scene takes a part \"prize\" (they take level, "
+       "price)\n"},
+      {"a faulty value in a level's list",
+       with({{"levels/tour-1.json", R"({"level": {"name": "L0"}, "price": "free"})"}}),
+       "content/levels/tour-1.json: /price: expected a whole number, got \"free\"\n"},
+      {"a faulty object deep in a level",
+       with(
+           {{"levels/tour-1.json",
+             R"({"level": {"name": "L0", "children": [{"name": "Gate", "layer": "Lava"}]}, "price": 1})"}}),
+       "content/levels/tour-1.json: /level/children/0/layer: no layer named \"Lava\"\n"},
+      {"a level file that is not an object", with({{"levels/tour-1.json", "[1, 2]"}}),
+       "content/levels/tour-1.json: expected an object of the level's parts, got a list\n"},
+      {"a list the scene also fills itself",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json",
+         R"({"levels": {"files": "tour", "lists": {"price": ["Director/LevelDirector.Prices"]}},
+            "objects": [{"name": "Director", "components": [{"type": "LevelDirector", "Prices": [7]}]}]})"},
+        {"levels/tour-1.json", R"({"price": 1})"}},
+       "content/scenes/A.json: /levels/lists/price/0: Director/LevelDirector.Prices holds entries "
+       "for 2 levels, but there are 1 level files: every list of the levels needs one per level\n"},
+      {"a list on an object the scene does not write",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json",
+         R"({"levels": {"files": "tour", "lists": {"price": ["Boss/LevelDirector.Prices"]}}, "objects": []})"},
+        {"levels/tour-1.json", R"({"price": 1})"}},
+       "content/scenes/A.json: /levels/lists/price/0: no object \"Boss\" written in the scene (the "
+       "level files' parts go into objects the scene itself writes)\n"},
+      {"a misspelt key of the section",
+       {{"build.json", R"({"scenes": ["A"]})"},
+        {"scenes/A.json", R"({"levels": {"files": "tour", "list": {}}, "objects": []})"}},
+       "content/scenes/A.json: /levels/list: unknown key \"list\" (a level section has files, "
+       "objects, lists)\n"},
+  };
+  for (const Case& c : cases) {
+    Assets::Clear();
+    TemporaryContent content(c.files);
+    EXPECT_EQ(Check(content.root(), 1), c.error) << c.what;
+  }
+}
+
+TEST_F(ContentCheck, ASceneWithLevelFilesNeedsItsContentFolder) {
+  Clock clock;
+  Scene scene("alone", -1, clock);
+  scene.BeginBuilding();
+  try {
+    SceneFile::Build(scene, SceneFile::Parse(kLevelScene, "alone.json"), "alone.json");
+    FAIL() << "built without its level files";
+  } catch (const SceneError& error) {
+    EXPECT_STREQ(error.what(), "alone.json: /levels: level files are read from a content folder");
   }
 }
 
