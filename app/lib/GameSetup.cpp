@@ -22,6 +22,7 @@
 #include "game/core/CoreComponents.h"
 #include "game/core/FirstRun.h"
 #include "game/core/Selections.h"
+#include "game/garage/GarageComponents.h"
 #include "game/hud/HudComponents.h"
 #include "game/menu/MenuComponents.h"
 #include "game/parking/Gameplay.h"
@@ -102,6 +103,7 @@ void RegisterAllComponents() {
   game::RegisterHudComponents();
   game::RegisterSettingsComponents();
   game::RegisterMenuComponents();
+  game::RegisterGarageComponents();
 }
 
 int CheckGameContent(const Options& options, std::ostream& out) {

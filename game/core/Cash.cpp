@@ -36,4 +36,15 @@ int Cash::BookCompletedRun(int total, const std::string& completionKey) {
   return sum;
 }
 
+bool Cash::Purchase(int price, const std::string& ownedKey) {
+  bool bought = false;
+  engine::Prefs::Atomically([&] {
+    if (engine::Prefs::GetInt(ownedKey) == 1 || !CanAfford(price)) return;
+    Add(-price);
+    engine::Prefs::SetInt(ownedKey, 1);
+    bought = true;
+  });
+  return bought;
+}
+
 }  // namespace game

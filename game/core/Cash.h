@@ -19,8 +19,14 @@ class Cash {
   // as one unit, so that no kill leaves the level unlocked without its coins or the coins
   // without the level. Returns the new amount.
   static int BookCompletedRun(int total, const std::string& completionKey);
-  // The one purchase rule: a price is payable when the cash is at least the price.
+  // The purchase rule every shop follows, in two halves. The buy check: a price is payable when
+  // the cash is at least the price (equal is enough); it takes nothing.
   static bool CanAfford(int price) { return Get() >= price; }
+  // The confirmation: takes `price` and writes 1 under `ownedKey`, as one unit, but only for an
+  // item not owned yet and only while the cash still covers the price, so a confirmation panel
+  // left open and pressed again charges nothing. Returns whether it bought; otherwise nothing
+  // changed.
+  static bool Purchase(int price, const std::string& ownedKey);
   // A wide sum of coins held to the 32-bit range, so totals never wrap round to the other sign.
   static int Saturate(int64_t coins);
 };

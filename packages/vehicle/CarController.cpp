@@ -37,8 +37,8 @@ constexpr float kKmhPerMetrePerSecond = 3.6f;
 constexpr float kSagShare = 0.4f;
 constexpr float kCompressionDampingRatio = 0.3f;
 constexpr float kReboundDampingRatio = 0.5f;
-constexpr float kGrip = 2.4f;
-constexpr float kHandbrakeRearGrip = 1.1f;
+// The share of the grip the rear tyres keep while the handbrake locks them.
+constexpr float kHandbrakeGripShare = 1.1f / CarController::kStockGrip;
 // Sideways impulses act nearer the ground than the body's centre: less body roll, no tipping.
 constexpr float kRollInfluence = 0.08f;
 constexpr float kFrontBrakeShare = 0.6f;
@@ -267,7 +267,7 @@ void CarController::ApplySuspension(int wheel) {
   info.m_wheelsDampingRelaxation = kReboundDampingRatio * std::sqrt(stiffness);
   info.m_maxSuspensionTravelCm = rest * 100.0f * 0.9f;
   info.m_maxSuspensionForce = mass * kGravity * 4.0f;
-  info.m_frictionSlip = kGrip;
+  info.m_frictionSlip = grip;
   info.m_rollInfluence = kRollInfluence;
   info.m_wheelsRadius = wheelRadius;
   // The spring hangs from its mount; a longer spring puts the wheel lower under the body.
@@ -292,7 +292,8 @@ void CarController::ApplyDrive(const DriveOutput& drive, const DriverInput& inpu
   const float angle = steering_.Update(input.steer, speed, seconds);
   const float bulletSteer = angle * engine::kDeg2Rad;
   const bool governed = speed > maxSpeed && drive.driveForce > 0.0f;
-  const float perDrivenWheel = governed ? 0.0f : drive.driveForce * 0.5f;
+  // The drive force follows the torque, so a stronger engine scales it by its power.
+  const float perDrivenWheel = governed ? 0.0f : drive.driveForce * (power / kStockPower) * 0.5f;
   const float frontBrake = drive.brakeForce * kFrontBrakeShare * 0.5f;
   const float rearBrake = drive.brakeForce * (1.0f - kFrontBrakeShare) * 0.5f;
   for (int wheel = 0; wheel < kWheelCount; ++wheel) {
@@ -304,7 +305,8 @@ void CarController::ApplyDrive(const DriveOutput& drive, const DriverInput& inpu
     // Bullet takes the brake as the impulse it may spend in one step.
     vehicle_->setBrake(brake * seconds, wheel);
     if (!front) {
-      vehicle_->getWheelInfo(wheel).m_frictionSlip = input.handbrake ? kHandbrakeRearGrip : kGrip;
+      vehicle_->getWheelInfo(wheel).m_frictionSlip =
+          input.handbrake ? grip * kHandbrakeGripShare : grip;
     }
   }
 }
@@ -394,6 +396,8 @@ void CarController::Reflect(engine::TypeBuilder<CarController>& builder) {
   engine::Field(builder, "model", &CarController::model);
   engine::PositiveField(builder, "wheelRadius", &CarController::wheelRadius);
   engine::Field(builder, "maxSpeed", &CarController::maxSpeed);
+  engine::PositiveField(builder, "power", &CarController::power);
+  engine::PositiveField(builder, "grip", &CarController::grip);
   engine::Field(builder, "headlights", &CarController::headlights);
   engine::Field(builder, "brakeLights", &CarController::brakeLights);
   engine::Field(builder, "reverseLights", &CarController::reverseLights);

@@ -49,6 +49,9 @@ class CarController : public engine::Behaviour {
   static constexpr float kMinSuspensionDistance = 0.05f;  // metres
   static constexpr float kMaxSuspensionDistance = 0.6f;
   static constexpr float kMaxCamber = 20.0f;  // degrees either way
+  // The stock engine's peak power (kW) and the stock tyres' grip.
+  static constexpr float kStockPower = 138.0f;
+  static constexpr float kStockGrip = 2.4f;
 
   // Set in the scene.
   engine::Ref<engine::GameObject> frontLeftWheel;
@@ -60,6 +63,10 @@ class CarController : public engine::Behaviour {
   engine::Ref<engine::GameObject> model;
   float wheelRadius = 0.34f;
   float maxSpeed = 180.0f;  // km/h; the engine stops pulling above it
+  // The engine's peak power in kW: the stock engine's torque, scaled to it, reaches the wheels.
+  float power = kStockPower;
+  // How hard the tyres hold the road before they slide (the share of the load they can push).
+  float grip = kStockGrip;
   // Lamp groups, shown while lit; any may be left empty.
   engine::Ref<engine::GameObject> headlights;
   engine::Ref<engine::GameObject> brakeLights;

@@ -45,6 +45,36 @@ TEST(CashRule, APurchaseNeedsAtLeastThePrice) {
   EXPECT_FALSE(Cash::CanAfford(5001));
 }
 
+struct PurchaseCase {
+  int cash;
+  int price;
+  int ownedBefore;  // what the item's key holds
+  bool bought;
+  int cashAfter;
+};
+
+class CashPurchase : public ::testing::TestWithParam<PurchaseCase> {
+ protected:
+  engine::Engine engine_;
+};
+
+TEST_P(CashPurchase, ChargesOnlyForAnItemNotOwnedWhileTheCashCoversIt) {
+  const PurchaseCase& c = GetParam();
+  engine::Prefs::SetInt("Cash", c.cash);
+  engine::Prefs::SetInt("Rim3", c.ownedBefore);
+  EXPECT_EQ(Cash::Purchase(c.price, "Rim3"), c.bought);
+  EXPECT_EQ(engine::Prefs::GetInt("Cash"), c.cashAfter);
+  EXPECT_EQ(engine::Prefs::GetInt("Rim3"), c.bought ? 1 : c.ownedBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirmations, CashPurchase,
+                         ::testing::Values(PurchaseCase{900, 900, 0, true, 0},       // down to 0
+                                           PurchaseCase{899, 900, 0, false, 899},    // one short
+                                           PurchaseCase{5000, 900, 1, false, 5000},  // owned
+                                           PurchaseCase{-50, 900, 0, false, -50},    // in debt
+                                           PurchaseCase{5000, 900, 2, true, 4100},   // odd value
+                                           PurchaseCase{0, 0, 0, true, 0}));         // a free item
+
 TEST(Keys, FamiliesAppendThePlainDecimalIndex) {
   EXPECT_EQ(keys::Family(keys::kLevels, 12), "Levels12");
   EXPECT_EQ(keys::Family(keys::kCar, 0), "car0");

@@ -81,7 +81,8 @@ TEST_F(MainMenuStartUp, WithoutAnAdsComponentTheMenuStillOpens) {
 TEST_F(MainMenuStartUp, TheShowroomStandsBehindThePanels) {
   OpenMenu();
   ASSERT_NE(engine::Camera::main(), nullptr);
-  for (const char* part : {"Showroom/Floor", "Showroom/Car/Body", "Showroom/Car/WheelFrontLeft"}) {
+  for (const char* part :
+       {"Showroom/Floor", "Showroom/Car0/Body", "Showroom/Car0/WheelFrontLeft"}) {
     SCOPED_TRACE(part);
     const auto* drawn = Object(part).GetComponent<engine::MeshRenderer>();
     ASSERT_NE(drawn, nullptr);

@@ -27,6 +27,8 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiDriver.h"
 #include "game/core/CoreComponents.h"
+#include "game/garage/Garage.h"
+#include "game/garage/GarageComponents.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuComponents.h"
 #include "game/settings/SettingsComponents.h"
@@ -56,6 +58,7 @@ inline void RegisterMenuSceneComponents() {
   // The settings panel and the buttons that open its pages.
   RegisterSettingsComponents();
   RegisterMenuComponents();
+  RegisterGarageComponents();
 }
 
 // A running game on the shipped scene files with an empty store, a device that records what is
@@ -70,8 +73,7 @@ class MenuFixture : public ::testing::Test {
     engine::Log::ClearCapture();
     ads::SetAdsDisabled(false);
     ads::CallLog::Clear();
-    MainMenu::LevelNo = 0;
-    MainMenu::MissionNo = 0;
+    ResetSelections();
     RegisterMenuSceneComponents();
     // The menu's click, short and silent: generating every recipe would cost each test.
     if (engine::Assets::Find<engine::AudioClip>("Click") == nullptr) {
@@ -87,9 +89,18 @@ class MenuFixture : public ::testing::Test {
   void TearDown() override {
     ads::SetAdsDisabled(false);
     ads::CallLog::Clear();
+    ResetSelections();
+    engine::Log::SetEcho(true);
+  }
+
+  // The process-wide picks, as at launch.
+  static void ResetSelections() {
     MainMenu::LevelNo = 0;
     MainMenu::MissionNo = 0;
-    engine::Log::SetEcho(true);
+    Garage::PlayerNo = 0;
+    Garage::RimNO = 0;
+    Garage::DecalNO = 0;
+    Garage::SpoilerNO = 0;
   }
 
   // Stand-ins for the mission scenes, for what the menu does once the game has them; before

@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "engine/assets/Texture.h"
+#include "game/garage/Spoiler.h"
+#include "tests/game/garage/GarageFixture.h"
+
+namespace game::testing {
+namespace {
+
+using GarageShop = GarageFixture;
+
+TEST_F(GarageShop, AFreshStoreShowsCarZeroOwnedWithNoCoinsOnceACarIsPicked) {
+  OpenGarage();
+  EXPECT_EQ(TextOf("Canvas/CashPanel/Amount"), "0");
+  EXPECT_TRUE(Shown("Showroom/Car0"));
+  // The labels and controls follow the current car only from the first pick on.
+  EXPECT_EQ(TextIn("Price"), "");
+  PressIn("Cars/Car0");
+  EXPECT_EQ(TextIn("Price"), "Owned");
+  EXPECT_TRUE(ShownIn("Select"));
+  EXPECT_TRUE(ShownIn("Customize"));
+  EXPECT_FALSE(ShownIn("Buy"));
+  EXPECT_TRUE(ShownIn("Specs/Spec0"));
+  EXPECT_TRUE(ShownIn("Cars/Car0/Highlight"));
+}
+
+TEST_F(GarageShop, PickingACarNotOwnedMakesItTheCurrentCarAtOnce) {
+  OpenGarage();
+  PressIn("Cars/Car3");
+  EXPECT_EQ(Garage::PlayerNo, 3);
+  EXPECT_EQ(TextIn("Price"), std::to_string(garage_->CarPrice[3]));
+  EXPECT_TRUE(ShownIn("Buy"));
+  EXPECT_FALSE(ShownIn("Select"));
+  EXPECT_FALSE(ShownIn("Customize"));
+  for (int car = 0; car < 5; ++car) {
+    SCOPED_TRACE(car);
+    const std::string n = std::to_string(car);
+    EXPECT_EQ(Shown("Showroom/Car" + n), car == 3);
+    EXPECT_EQ(ShownIn("Specs/Spec" + n), car == 3);
+    EXPECT_EQ(ShownIn("Cars/Car" + n + "/Highlight"), car == 3);
+  }
+}
+
+struct CarPurchase {
+  const char* name;
+  int car;
+  // Coins beyond the car's price (negative: short of it).
+  int spare;
+  bool affordable;
+};
+
+void PrintTo(const CarPurchase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GarageCarPurchase : public GarageFixture,
+                          public ::testing::WithParamInterface<CarPurchase> {};
+
+TEST_P(GarageCarPurchase, BuysWhenTheCashCoversThePriceElseSaysTheCoinsAreNotEnough) {
+  const CarPurchase& c = GetParam();
+  OpenGarage();
+  const int price = garage_->CarPrice[c.car];
+  SetCash(price + c.spare);
+  PressIn("Cars/Car" + std::to_string(c.car));
+  PressIn("Buy");
+  EXPECT_EQ(ShownIn("AreYouSureCar"), c.affordable);
+  EXPECT_EQ(ShownIn("NotEnoughCoins"), !c.affordable);
+  // Asking takes nothing.
+  EXPECT_EQ(Cash(), price + c.spare);
+  if (!c.affordable) {
+    PressIn("NotEnoughCoins/Box/Ok");
+    EXPECT_FALSE(ShownIn("NotEnoughCoins"));
+    EXPECT_EQ(Pref("car" + std::to_string(c.car)), 0);
+    EXPECT_EQ(TextIn("Price"), std::to_string(price));
+    return;
+  }
+  PressIn("AreYouSureCar/Box/Yes");
+  EXPECT_FALSE(ShownIn("AreYouSureCar"));
+  EXPECT_EQ(Cash(), c.spare);
+  EXPECT_EQ(TextOf("Canvas/CashPanel/Amount"), std::to_string(c.spare));
+  EXPECT_EQ(Pref("car" + std::to_string(c.car)), 1);
+  EXPECT_EQ(TextIn("Price"), "Owned");
+  EXPECT_TRUE(ShownIn("Select"));
+  EXPECT_FALSE(ShownIn("Buy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, GarageCarPurchase,
+                         ::testing::Values(CarPurchase{"ExactlyThePrice", 1, 0, true},
+                                           CarPurchase{"OneCoinShort", 1, -1, false},
+                                           CarPurchase{"WellAbove", 4, 750, true},
+                                           CarPurchase{"InDebt", 2, -99999, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GarageShop, BuyOnTheFreeCarDoesNothing) {
+  OpenGarage();
+  SetCash(1000000);
+  PressIn("Cars/Car0");
+  garage_->Buy();
+  EXPECT_FALSE(ShownIn("AreYouSureCar"));
+  EXPECT_FALSE(ShownIn("NotEnoughCoins"));
+  EXPECT_EQ(Cash(), 1000000);
+}
+
+// One shop's purchase: what the player picks, and the shop's buy and confirm.
+struct Confirmation {
+  const char* name;
+  std::function<void(Garage&)> pick;
+  void (Garage::*buy)();
+  void (Garage::*sure)();
+  std::string ownedKey;
+  std::function<int(const Garage&)> price;
+};
+
+void PrintTo(const Confirmation& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GarageConfirmation : public GarageFixture,
+                           public ::testing::WithParamInterface<Confirmation> {};
+
+TEST_P(GarageConfirmation, AConfirmationLeftOpenChargesOnce) {
+  const Confirmation& c = GetParam();
+  OpenGarage();
+  const int price = c.price(*garage_);
+  SetCash(2 * price + 5);
+  c.pick(*garage_);
+  (garage_->*c.buy)();
+  (garage_->*c.sure)();
+  (garage_->*c.sure)();
+  EXPECT_EQ(Cash(), price + 5);
+  EXPECT_EQ(Pref(c.ownedKey), 1);
+}
+
+TEST_P(GarageConfirmation, AConfirmationAfterTheCashRanShortChangesNothing) {
+  const Confirmation& c = GetParam();
+  OpenGarage();
+  const int price = c.price(*garage_);
+  SetCash(price);
+  c.pick(*garage_);
+  (garage_->*c.buy)();
+  // The coins went elsewhere while the confirmation stood open.
+  SetCash(price - 1);
+  (garage_->*c.sure)();
+  EXPECT_EQ(Cash(), price - 1);
+  EXPECT_EQ(Pref(c.ownedKey), 0);
+  EXPECT_EQ(TextOf("Canvas/CashPanel/Amount"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shops, GarageConfirmation,
+    ::testing::Values(Confirmation{"Car", [](Garage& g) { g.Car(2); }, &Garage::Buy, &Garage::Sure,
+                                   "car2", [](const Garage& g) { return g.CarPrice[2]; }},
+                      Confirmation{"Rim", [](Garage& g) { g.ChangeRim(3); }, &Garage::BuyRim,
+                                   &Garage::SureRim, "Rim3",
+                                   [](const Garage& g) { return g.RimPrice; }},
+                      Confirmation{"Decal", [](Garage& g) { g.ChangeDecal(2); }, &Garage::BuyDecals,
+                                   &Garage::SureDecals, "Decals2",
+                                   [](const Garage& g) { return g.DecalPrice[2]; }},
+                      Confirmation{"Spoiler",
+                                   [](Garage& g) {
+                                     g.Car(1);
+                                     g.ChangeSpoiler(4);
+                                   },
+                                   &Garage::BuySpoiler, &Garage::SureSpoiler, "spoiler4",
+                                   [](const Garage& g) { return g.SpoilerPrice[4]; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GarageShop, BoughtCarsStayOwnedAfterARestartWhileTheCurrentCarIsCarZeroAgain) {
+  engine::Prefs::SetInt("car2", 1);
+  // A launch: the current car is car 0, whatever was picked in the last run.
+  OpenGarage();
+  EXPECT_TRUE(Shown("Showroom/Car0"));
+  EXPECT_FALSE(Shown("Showroom/Car2"));
+  PressIn("Cars/Car2");
+  EXPECT_EQ(TextIn("Price"), "Owned");
+  EXPECT_TRUE(ShownIn("Select"));
+  // Within one run the pick survives the trip to a level and back.
+  ASSERT_TRUE(engine_.Scenes().LoadNow("MainMenu"));
+  engine_.Frame(kFrame);
+  EXPECT_TRUE(Shown("Showroom/Car2"));
+  EXPECT_FALSE(Shown("Showroom/Car0"));
+}
+
+TEST_F(GarageShop, BackAfterPreviewingARimNotOwnedPutsTheDefaultRimOn) {
+  engine::Prefs::SetInt("Rim2", 1);
+  OpenGarage();
+  PressIn("Cars/Car1");
+  engine::Prefs::SetInt("car1", 1);
+  PressIn("Cars/Car1");
+  PressIn("Customize");
+  PressIn("Customization/Box/Rims");
+  PressIn("RimShop/Box/Item2");
+  const engine::Material& rims = *garage_->Rims[1];
+  EXPECT_EQ(rims.mainTexture().TryGet(), garage_->RimsTex[2].TryGet());
+  EXPECT_EQ(TextIn("RimShop/Box/Price"), "Owned");
+  PressIn("RimShop/Box/Item4");
+  EXPECT_EQ(rims.mainTexture().TryGet(), garage_->RimsTex[4].TryGet());
+  EXPECT_EQ(TextIn("RimShop/Box/Price"), std::to_string(garage_->RimPrice));
+  EXPECT_TRUE(ShownIn("RimShop/Box/Buy"));
+  PressIn("RimShop/Box/Back");
+  // Not the owned rim that was on before the preview: the default one.
+  EXPECT_EQ(rims.mainTexture().TryGet(), garage_->RimsTex[0].TryGet());
+  EXPECT_EQ(Garage::RimNO, 4);
+  EXPECT_TRUE(ShownIn("Customization"));
+}
+
+struct PartPurchase {
+  const char* name;
+  const char* shop;
+  const char* item;
+};
+
+void PrintTo(const PartPurchase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GaragePartPurchase : public GarageFixture,
+                           public ::testing::WithParamInterface<PartPurchase> {};
+
+TEST_P(GaragePartPurchase, ConfirmingAPartInTheShopShowsItOwned) {
+  const PartPurchase& c = GetParam();
+  OpenGarage();
+  SetCash(100000);
+  engine::Prefs::SetInt("car1", 1);
+  PressIn("Cars/Car1");
+  PressIn("Customize");
+  PressIn(std::string("Customization/Box/") + c.shop + "s");
+  const std::string shop = std::string(c.shop) + "Shop/Box/";
+  PressIn(shop + c.item);
+  ASSERT_TRUE(ShownIn(shop + "Buy"));
+  PressIn(shop + "Buy");
+  PressIn(std::string("AreYouSure") + c.shop + "/Box/Yes");
+  EXPECT_EQ(TextIn(shop + "Price"), "Owned");
+  EXPECT_FALSE(ShownIn(shop + "Buy"));
+  EXPECT_LT(Cash(), 100000);
+  EXPECT_EQ(TextOf("Canvas/CashPanel/Amount"), std::to_string(Cash()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, GaragePartPurchase,
+                         ::testing::Values(PartPurchase{"Rim", "Rim", "Item5"},
+                                           PartPurchase{"Decal", "Decal", "Item3"},
+                                           PartPurchase{"Spoiler", "Spoiler", "Item6"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GarageShop, ConfirmingARimLeavesItsPriceUntilTheShopRefreshes) {
+  OpenGarage();
+  SetCash(5000);
+  garage_->ChangeRim(1);
+  garage_->BuyRim();
+  garage_->SureRim();
+  EXPECT_EQ(TextIn("RimShop/Box/Price"), std::to_string(garage_->RimPrice));
+  EXPECT_FALSE(Object(std::string(kPanel) + "RimShop/Box/Buy").activeSelf());
+  garage_->SelectRim();
+  EXPECT_EQ(TextIn("RimShop/Box/Price"), "Owned");
+}
+
+TEST_F(GarageShop, ASpoilerPickedButNotBoughtLeavesTheShowroomCarOnBackAndStaysOnOffer) {
+  OpenGarage();
+  engine::Prefs::SetInt("car1", 1);
+  PressIn("Cars/Car1");
+  PressIn("Customize");
+  ASSERT_TRUE(ShownIn("Customization/Box/Spoilers"));
+  PressIn("Customization/Box/Spoilers");
+  PressIn("SpoilerShop/Box/Item3");
+  EXPECT_TRUE(Shown("Showroom/Car1/Spoilers/Spoiler3"));
+  EXPECT_FALSE(Shown("Showroom/Car1/Spoilers/Spoiler0"));
+  // Saved at once, bought or not.
+  EXPECT_EQ(Pref("SpoilerNo"), 3);
+  EXPECT_EQ(TextIn("SpoilerShop/Box/Price"), std::to_string(garage_->SpoilerPrice[3]));
+  PressIn("SpoilerShop/Box/Back");
+  EXPECT_FALSE(Object("Showroom/Car1/Spoilers/Spoiler3").activeSelf());
+  EXPECT_TRUE(Object(std::string(kPanel) + "SpoilerShop/Box/Buy").activeSelf());
+  EXPECT_EQ(Pref("SpoilerNo"), 3);
+}
+
+TEST_F(GarageShop, TheFreeCarOffersNoSpoilers) {
+  OpenGarage();
+  engine::Prefs::SetInt("car1", 1);
+  for (int car : {1, 0}) {
+    SCOPED_TRACE(car);
+    PressIn("Cars/Car" + std::to_string(car));
+    PressIn("Customize");
+    EXPECT_EQ(ShownIn("Customization/Box/Spoilers"), car != 0);
+    PressIn("Customization/Box/Done");
+  }
+}
+
+TEST_F(GarageShop, ADecalKeptThroughBackBelongsToTheCarItWasChosenOn) {
+  OpenGarage();
+  engine::Prefs::SetInt("Decals2", 1);
+  engine::Prefs::SetInt("car1", 1);
+  PressIn("Cars/Car1");
+  PressIn("Customize");
+  PressIn("Customization/Box/Decals");
+  PressIn("DecalShop/Box/Item2");
+  EXPECT_EQ(BodyOf(1), garage_->BodyDecal[1].TryGet());
+  EXPECT_EQ(garage_->BodyDecal[1]->mainTexture().TryGet(), garage_->Decals[2].TryGet());
+  EXPECT_EQ(TextIn("DecalShop/Box/Price"), "Owned");
+  EXPECT_EQ(Pref("decal"), 1);
+  PressIn("DecalShop/Box/Back");
+  EXPECT_EQ(Pref("player"), 1);
+  EXPECT_EQ(BodyOf(1), garage_->BodyDecal[1].TryGet());
+  // An unowned decal left through Back goes again, and takes the car's decal with it.
+  PressIn("Customization/Box/Decals");
+  PressIn("DecalShop/Box/Item5");
+  EXPECT_EQ(Pref("decal"), 0);
+  PressIn("DecalShop/Box/Back");
+  EXPECT_EQ(BodyOf(1), garage_->BodyColor[1].TryGet());
+  EXPECT_EQ(Pref("decal"), 0);
+}
+
+TEST_F(GarageShop, NoDecalTakesTheDecalOffButLeavesTheLastPickOnOffer) {
+  OpenGarage();
+  garage_->ChangeDecal(4);
+  const std::string price = TextIn("DecalShop/Box/Price");
+  garage_->ChangeDecal(0);
+  EXPECT_EQ(BodyOf(0), garage_->BodyColor[0].TryGet());
+  EXPECT_EQ(Garage::DecalNO, 4);
+  EXPECT_EQ(TextIn("DecalShop/Box/Price"), price);
+  SetCash(0);
+  garage_->BuyDecals();
+  EXPECT_TRUE(Object(std::string(kPanel) + "NotEnoughCoins").activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing
