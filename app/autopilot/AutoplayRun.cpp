@@ -18,14 +18,60 @@ namespace app {
 
 namespace {
 
-std::vector<int> LevelsAsked(const Options& options, int levelCount) {
-  std::vector<int> levels;
-  if (options.autoplay == "all") {
-    for (int level = 0; level < levelCount; ++level) levels.push_back(level);
-  } else {
-    levels.push_back(options.autoplayLevel);
+using Kind = AutoplayItem::Kind;
+
+MissionRun::List ListOf(Kind kind) {
+  return kind == Kind::Parking ? MissionRun::List::Parking : MissionRun::List::OneTouch;
+}
+
+// What the options ask for, checked against what the game holds; a number the game lacks is
+// an error naming what there is (exit 2).
+int ItemsAsked(engine::Engine& engine, const Options& options, std::vector<AutoplayItem>& items) {
+  const bool all = options.autoplay == "all";
+  if (all || options.autoplayList.empty()) {
+    const int count = DrivingSchoolLevelCount(engine);
+    if (count == 0) {
+      std::cerr << "drivetown: autoplay: the Driving School scene has no levels\n";
+      return 1;
+    }
+    if (!all && options.autoplayLevel >= count) {
+      std::cerr << "drivetown: autoplay: there is no level " << options.autoplayLevel + 1
+                << " (the Driving School has levels 1 to " << count << ")\n";
+      return 2;
+    }
+    if (!all) {
+      items.push_back({Kind::Level, options.autoplayLevel});
+      return 0;
+    }
+    for (int level = 0; level < count; ++level) items.push_back({Kind::Level, level});
   }
-  return levels;
+  for (Kind kind : {Kind::Parking, Kind::OneTouch}) {
+    const MissionRun::List list = ListOf(kind);
+    const bool asked = options.autoplayList == (kind == Kind::Parking ? "parking" : "onetouch");
+    if (!all && !asked) continue;
+    const int count = MissionRun::Count(engine, list);
+    if (count == 0 && all) {
+      std::cout << MissionRun::ListName(list) << ": the game has no " << MissionRun::SceneName(list)
+                << " scene with missions; none played\n";
+      continue;
+    }
+    if (count == 0) {
+      std::cerr << "drivetown: autoplay: the game has no " << MissionRun::SceneName(list)
+                << " scene with missions\n";
+      return 2;
+    }
+    if (!all && options.autoplayLevel >= count) {
+      std::cerr << "drivetown: autoplay: there is no " << MissionRun::ListName(list) << " mission "
+                << options.autoplayLevel + 1 << " (the list has missions 1 to " << count << ")\n";
+      return 2;
+    }
+    if (!all) {
+      items.push_back({kind, options.autoplayLevel});
+      continue;
+    }
+    for (int mission = 0; mission < count; ++mission) items.push_back({kind, mission});
+  }
+  return 0;
 }
 
 }  // namespace
@@ -41,21 +87,10 @@ int DrivingSchoolLevelCount(engine::Engine& engine) {
 int RunAutoplay(engine::Engine& engine, const Options& options) {
   // The run's own report is on standard output; errors still show, as in any other run.
   engine::Log::SetEchoFrom(engine::LogLevel::Error);
-  const int count = DrivingSchoolLevelCount(engine);
-  if (count == 0) {
-    std::cerr << "drivetown: autoplay: the Driving School scene has no levels\n";
-    return 1;
-  }
-  const std::vector<int> levels = LevelsAsked(options, count);
-  for (int level : levels) {
-    if (level >= count) {
-      std::cerr << "drivetown: autoplay: there is no level " << level + 1
-                << " (the Driving School has levels 1 to " << count << ")\n";
-      return 2;
-    }
-  }
+  std::vector<AutoplayItem> items;
+  if (const int refused = ItemsAsked(engine, options, items)) return refused;
   try {
-    return RunAutoplay(engine, levels, std::cout);
+    return RunAutoplay(engine, items, std::cout);
   } catch (const AutoplayStopped&) {
     std::cout << "Autoplay: stopped before the end, as asked\n";
     return 130;
@@ -63,17 +98,36 @@ int RunAutoplay(engine::Engine& engine, const Options& options) {
 }
 
 int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ostream& out) {
+  std::vector<AutoplayItem> items;
+  for (int level : levels) items.push_back({Kind::Level, level});
+  return RunAutoplay(engine, items, out);
+}
+
+int RunAutoplay(engine::Engine& engine, const std::vector<AutoplayItem>& items, std::ostream& out) {
   const int cashAtStart = engine::Prefs::GetInt(game::keys::kCash);
   int totals = 0;
+  int levels = 0;
   bool loaded = false;
-  for (size_t index = 0; index < levels.size(); ++index) {
-    LevelRun run(engine, levels[index], out);
-    if (!run.Open(loaded)) return 1;
-    const LevelRun::Result result = run.Play();
-    if (!result.completed) return 1;
+  for (size_t index = 0; index < items.size(); ++index) {
+    const AutoplayItem& item = items[index];
+    PlayedRun::Result result;
+    if (item.kind == Kind::Level) {
+      LevelRun run(engine, item.number, out);
+      if (!run.Open(loaded)) return 1;
+      result = run.Play();
+      if (!result.completed) return 1;
+      const bool nextFollows = index + 1 < items.size() && items[index + 1].kind == Kind::Level &&
+                               items[index + 1].number == item.number + 1;
+      loaded = nextFollows && run.PressNext();
+      ++levels;
+    } else {
+      MissionRun run(engine, ListOf(item.kind), item.number, out);
+      if (!run.Open()) return 1;
+      result = run.Play();
+      if (!result.completed) return 1;
+      loaded = false;
+    }
     totals += result.total;
-    const bool nextFollows = index + 1 < levels.size() && levels[index + 1] == levels[index] + 1;
-    loaded = nextFollows && run.PressNext();
   }
   const int cashAtEnd = engine::Prefs::GetInt(game::keys::kCash);
   // The success line comes last, after every check, so nothing reading the output can take a
@@ -88,8 +142,9 @@ int RunAutoplay(engine::Engine& engine, const std::vector<int>& levels, std::ost
         << ")\n";
     return 1;
   }
-  out << "Autoplay: " << levels.size() << " level(s) completed; cash " << cashAtStart << " -> "
-      << cashAtEnd << " (the levels' totals add up to " << totals << ")\n";
+  out << "Autoplay: " << levels << " level(s) and " << items.size() - static_cast<size_t>(levels)
+      << " mission(s) completed; cash " << cashAtStart << " -> " << cashAtEnd
+      << " (the runs' totals add up to " << totals << ")\n";
   return 0;
 }
 

@@ -29,59 +29,10 @@ namespace {
 // Hits a car can take in a run; the health bar starts every level with this many.
 constexpr int kFullHealth = 5;
 
-std::string Where(engine::Vec3 point) {
-  char text[64];
-  std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", point.x, point.y, point.z);
-  return text;
-}
-
-std::string TextIn(const engine::Ref<engine::Text>& text) {
-  const engine::Text* found = text.TryGet();
-  return found ? found->text() : std::string("?");
-}
-
 }  // namespace
 
 LevelRun::LevelRun(engine::Engine& engine, int level, std::ostream& out)
-    : engine_(engine), level_(level), out_(out) {}
-
-void LevelRun::Frames(int count) {
-  if (StopRequested()) throw AutoplayStopped{};
-  engine_.RunFrames(count, kFrameSeconds);
-}
-
-void LevelRun::Click(engine::GameObject& object) {
-  engine::UiDriver driver(engine_, kFrameSeconds);
-  driver.ClickObject(object);
-}
-
-bool LevelRun::ClickUntil(engine::GameObject& object, const std::function<bool()>& done) {
-  for (int attempt = 0; attempt < kClickAttempts && !done(); ++attempt) {
-    Click(object);
-    // What a press starts (an animation, a delayed call) may take a few frames to show.
-    for (int frame = 0; frame < 15 && !done(); ++frame) Frames(1);
-  }
-  return done();
-}
-
-bool LevelRun::DismissAdvert() {
-  engine::Scene* scene = engine_.ActiveScene();
-  const std::string card = std::string(ads::HouseAdsView::kRootName) + "/Interstitial";
-  engine::GameObject* advert = scene ? scene->Find(card) : nullptr;
-  if (!advert || !advert->activeInHierarchy()) return true;
-  engine::GameObject* close = advert->Find("Close");
-  if (!close || !WaitUntilShown(*close, kAdvertWait)) return false;
-  return ClickUntil(*close, [&] { return !advert->activeInHierarchy(); });
-}
-
-bool LevelRun::WaitUntilShown(engine::GameObject& object, double seconds) {
-  const double until = engine_.clock().time + seconds;
-  while (!object.activeInHierarchy()) {
-    if (engine_.clock().time > until) return false;
-    Frames(1);
-  }
-  return true;
-}
+    : PlayedRun(engine, "Level " + std::to_string(level + 1), out), level_(level) {}
 
 bool LevelRun::Open(bool alreadyLoaded) {
   if (!alreadyLoaded) {
@@ -99,11 +50,6 @@ bool LevelRun::Open(bool alreadyLoaded) {
   }
   startedAt_ = engine_.clock().time;
   return true;
-}
-
-std::string LevelRun::TextOf(const engine::GameObject& object) const {
-  const auto* text = object.GetComponentInChildren<engine::Text>(true);
-  return text ? text->text() : object.Path();
 }
 
 void LevelRun::WatchVerdicts() {
@@ -165,37 +111,25 @@ bool LevelRun::StartDriving() {
 bool LevelRun::Failed(const std::string& why, const std::string& doing) {
   engine::Vec3 where;
   if (engine_.ActiveScene()) where = Autopilot(*engine_.ActiveScene()).CarPosition();
-  out_ << "Level " << level_ + 1 << ": NOT COMPLETED after " << engine_.clock().time - startedAt_
-       << " s: " << why << "; the car was at " << Where(where) << ", " << doing << "\n";
-  return false;
+  return PlayedRun::Failed(why, where, doing);
 }
 
 LevelRun::Result LevelRun::Play() {
   Result result;
   const int cashBefore = engine::Prefs::GetInt(game::keys::kCash);
-  out_ << "Level " << level_ + 1 << ":\n";
+  out_ << title_ << ":\n";
   if (!StartDriving()) return result;
   game::GameManager& manager = *game::GameManager::Instance;
   engine::GameObject& complete = *manager.CompletePanel;
-  engine::GameObject& failed = *manager.FailPanel;
   Autopilot pilot(*engine_.ActiveScene());
-  double last = engine_.clock().time;
-  while (!complete.activeInHierarchy()) {
-    const double now = engine_.clock().time;
-    pilot.Step(static_cast<float>(now - last));
-    last = now;
-    Frames(1);
-    WatchVerdicts();
-    if (watch) watch();
-    if (failed.activeInHierarchy()) {
-      Failed("the fail panel showed", pilot.doing());
-      return result;
-    }
-    if (engine_.clock().time - startedAt_ > kTimeLimit) {
-      Failed("out of time", pilot.doing());
-      return result;
-    }
-  }
+  const bool reached = DriveUntil(
+      complete, *manager.FailPanel, kTimeLimit,
+      [&](float seconds) {
+        pilot.Step(seconds);
+        return std::string();
+      },
+      [&] { return pilot.CarPosition(); }, [&] { return pilot.doing(); }, [&] { WatchVerdicts(); });
+  if (!reached) return result;
   Frames(2);
   WatchVerdicts();
   pilot.Release();
@@ -204,29 +138,10 @@ LevelRun::Result LevelRun::Play() {
     Failed("the advert over the complete panel would not close", "at the finish");
     return result;
   }
-  const auto* panel = complete.GetComponent<game::CompletePanel>();
-  const int cashAfter = engine::Prefs::GetInt(game::keys::kCash);
-  const std::string key = std::string(game::keys::kLevels) + std::to_string(level_);
-  result.completed = true;
-  result.total = cashAfter - cashBefore;
   out_ << "  completed in " << static_cast<int>(engine_.clock().time - startedAt_)
        << " s of game time, " << kFullHealth - game::HealthBar::health << " hit(s) from traffic\n";
-  if (panel) {
-    out_ << "  level reward " << TextIn(panel->LevelReward) << ", rewards "
-         << TextIn(panel->CashEarned) << ", fines " << TextIn(panel->Fine) << ", total "
-         << TextIn(panel->TotalReward) << "\n";
-    if (TextIn(panel->TotalReward) != std::to_string(result.total)) {
-      out_ << "  the cash grew by " << result.total << ", not by the total shown\n";
-      result.completed = false;
-    }
-  }
-  out_ << "  cash " << cashBefore << " -> " << cashAfter << "; " << key << " = "
-       << engine::Prefs::GetInt(key) << "\n";
-  if (engine::Prefs::GetInt(key) != 1) {
-    out_ << "  the completion key was not written\n";
-    result.completed = false;
-  }
-  return result;
+  return Booked(complete, cashBefore, std::string(game::keys::kLevels) + std::to_string(level_),
+                "rewards");
 }
 
 bool LevelRun::PressNext() {

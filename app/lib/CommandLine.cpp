@@ -95,10 +95,18 @@ const std::map<std::string, Flag>& Flags() {
       {"--shots",
        {"a folder", [](Options& o, const std::string& v) { return !(o.shots = v).empty(); }}},
       {"--autoplay",
-       {"a level number from 1 or \"all\"",
+       {"a level number from 1, parking:N, onetouch:N or \"all\"",
         [](Options& o, const std::string& v) {
           o.autoplay = v;
-          return v == "all" || LevelNumber(v, o.autoplayLevel);
+          if (v == "all") return true;
+          for (const char* list : {"parking", "onetouch"}) {
+            const std::string prefix = std::string(list) + ":";
+            if (v.rfind(prefix, 0) == 0) {
+              o.autoplayList = list;
+              return LevelNumber(v.substr(prefix.size()), o.autoplayLevel);
+            }
+          }
+          return LevelNumber(v, o.autoplayLevel);
         }}},
   };
   return flags;
@@ -175,8 +183,11 @@ std::string UsageText() {
          "  --fps               print frame-time statistics at exit\n"
          "  --data-dir DIR      keep saved progress in DIR\n"
          "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"
-         "  --autoplay N|all    let the built-in driver play level N (1-6) or every level;\n"
+         "  --autoplay N|all    let the built-in driver play level N (1-6), or every level\n"
+         "                      and then every Parking and One-Touch mission;\n"
          "                      closing its window or SIGTERM stops it\n"
+         "  --autoplay parking:N|onetouch:N\n"
+         "                      let it park in mission N of that list (1-6)\n"
          "  --shots DIR         with --autoplay in a window: a PNG every 2 s of game time\n"
          "  --script FILE       play a scenario file headless\n"
          "  --check-content     validate every scene and prefab, then exit\n"

@@ -24,9 +24,12 @@ struct Options {
   std::string content;     // the content folder, before every other place the game looks
   std::string screenshot;  // PNG of the last frame
   std::string script;      // a scenario to play headless
-  std::string autoplay;    // a level number (from 1, as the game shows it) or "all"
-  int autoplayLevel = -1;  // that level's index (from 0), unless "all"
-  std::string shots;       // with --autoplay in a window: a PNG every two seconds into this folder
+  // A level number (from 1, as the game shows it), "parking:N" or "onetouch:N" for a mission
+  // of those lists (from 1, as the menu shows them), or "all".
+  std::string autoplay;
+  int autoplayLevel = -1;    // that level's or mission's index (from 0), unless "all"
+  std::string autoplayList;  // "parking" or "onetouch" for a mission, else empty
+  std::string shots;  // with --autoplay in a window: a PNG every two seconds into this folder
 };
 
 // Parses argv; on a bad argument returns nothing and fills `error` with a message that names it.

@@ -38,6 +38,38 @@ TEST(CommandLine, LevelsAreTheNumbersTheGameShows) {
   }
 }
 
+// A mission is its list and its number in that list as the menu shows it.
+TEST(CommandLine, MissionsAreTheirListAndTheNumberTheMenuShows) {
+  struct MissionCase {
+    std::string value;
+    bool accepted;
+    std::string list;
+    int index;
+  };
+  const std::vector<MissionCase> cases = {
+      {"parking:1", true, "parking", 0},
+      {"onetouch:6", true, "onetouch", 5},
+      {"3", true, "", 2},
+      {"parking:0", false, "", -1},
+      {"parking:", false, "", -1},
+      {"onetouch:two", false, "", -1},
+      {"garage:1", false, "", -1},
+      {"Parking:1", false, "", -1},
+  };
+  for (const MissionCase& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string error;
+    const auto options = ParseCommandLine({"--autoplay", c.value}, error);
+    ASSERT_EQ(options.has_value(), c.accepted) << error;
+    if (!options) {
+      EXPECT_NE(error.find("parking:N"), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_EQ(options->autoplayList, c.list);
+    EXPECT_EQ(options->autoplayLevel, c.index);
+  }
+}
+
 TEST(CommandLine, HelpNamesTheKeysAndWhereProgressIsSaved) {
   const std::string help = UsageText();
   for (const char* part : {"prefs.sqlite", "--data-dir", "Esc / P", "Fasten the seat belt",

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/autopilot/AutoplayRun.h"
+#include "app/lib/CommandLine.h"
+#include "app/lib/GameSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Scene.h"
+#include "engine/scene/SceneFile.h"
+#include "game/core/Keys.h"
+#include "game/school/Player.h"
+#include "packages/vehicle/CarController.h"
+
+namespace app {
+namespace {
+
+// Two missions in a small scene of the missions' shape, opened as "Parking": a parallel slot
+// between two cars along a kerb, and a bay between two cars before a wall, with a cone in the
+// aisle and flames beyond it. Its cars are the shipped hatchback and saloon with the mission
+// car's component in place of the school's.
+class MissionAutoplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::ClearCapture();
+    InstallGame(engine_, Options{});
+    engine_.Scenes().RegisterBuilder("Parking", [](engine::Scene& scene) {
+      engine::SceneFile::Load(scene, DRIVETOWN_FIXTURES "/parking/missions.json");
+      for (auto* car : scene.FindComponents<vehicle::CarController>(true)) {
+        if (auto* school = car->gameObject().GetComponent<game::Player>()) scene.Destroy(*school);
+      }
+    });
+  }
+  void TearDown() override {
+    engine_.Scenes().UnloadAll();
+    engine::Log::SetEcho(true);
+  }
+
+  engine::Engine engine_;
+};
+
+TEST_F(MissionAutoplay, ParksInEachMissionAndBooksItsRewardAndKey) {
+  std::ostringstream out;
+  const int cashBefore = engine::Prefs::GetInt(game::keys::kCash);
+  const int status = RunAutoplay(
+      engine_, {{AutoplayItem::Kind::Parking, 0}, {AutoplayItem::Kind::Parking, 1}}, out);
+  ASSERT_EQ(status, 0) << out.str();
+  const std::string report = out.str();
+  for (const char* part : {"Parking 1:\n", "Parking 2:\n", "0 crash(es)", "Missions0 = 1",
+                           "Missions1 = 1", "2 mission(s) completed"}) {
+    EXPECT_NE(report.find(part), std::string::npos) << part << " in\n" << report;
+  }
+  EXPECT_EQ(engine::Prefs::GetInt(game::keys::kCash) - cashBefore, 700 + 900);
+  for (const engine::LogLine& line : engine::Log::Captured()) {
+    EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+  }
+}
+
+}  // namespace
+}  // namespace app
