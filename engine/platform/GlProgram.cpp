@@ -41,8 +41,9 @@ GLuint Compile(GLenum stage, const std::string& source) {
 
 }  // namespace
 
-GlProgram::GlProgram(GlDialect dialect, const char* vertexBody, const char* fragmentBody) {
-  const std::string header = GlShaderSources::Header(dialect);
+GlProgram::GlProgram(GlDialect dialect, const char* vertexBody, const char* fragmentBody,
+                     const std::string& defines) {
+  const std::string header = GlShaderSources::Header(dialect) + defines;
   GLuint vertex = Compile(GL_VERTEX_SHADER, header + vertexBody);
   GLuint fragment = 0;
   try {

@@ -12,8 +12,10 @@ namespace engine {
 // A linked shader program with its uniform locations looked up once.
 class GlProgram {
  public:
-  // Compiles and links; throws std::runtime_error with the driver's log on failure.
-  GlProgram(GlDialect dialect, const char* vertexBody, const char* fragmentBody);
+  // Compiles and links; throws std::runtime_error with the driver's log on failure. `defines`
+  // go between the dialect's header and both bodies.
+  GlProgram(GlDialect dialect, const char* vertexBody, const char* fragmentBody,
+            const std::string& defines = {});
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
   ~GlProgram();

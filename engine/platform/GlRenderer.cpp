@@ -16,20 +16,35 @@ constexpr uint64_t kIdleFrames = 300;
 
 }  // namespace
 
+GlRenderer::LitProgram::LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps)
+    : program(dialect, GlShaderSources::LitVertex(), GlShaderSources::LitFragment(),
+              GlShaderSources::LitDefines(vertexLight, shadowTaps)) {
+  GlProgram& p = program;
+  u = LitUniforms{p.Uniform("u_viewProjection"),
+                  p.Uniform("u_lightViewProjection"),
+                  p.Uniform("u_color"),
+                  p.Uniform("u_mainTex"),
+                  p.Uniform("u_metallic"),
+                  p.Uniform("u_smoothness"),
+                  p.Uniform("u_emission"),
+                  p.Uniform("u_sunTravel"),
+                  p.Uniform("u_sunColor"),
+                  p.Uniform("u_ambient"),
+                  p.Uniform("u_cameraPosition"),
+                  p.Uniform("u_shadowMap"),
+                  p.Uniform("u_shadowStrength"),
+                  p.Uniform("u_shadowTexel"),
+                  p.Uniform("u_shadowNormalOffset"),
+                  p.Uniform("u_fog"),
+                  p.Uniform("u_fogColor"),
+                  p.Uniform("u_fogRange")};
+}
+
 GlRenderer::GlRenderer(GlDialect dialect)
-    : lit_(dialect, GlShaderSources::LitVertex(), GlShaderSources::LitFragment()),
+    : dialect_(dialect),
       depth_(dialect, GlShaderSources::DepthVertex(), GlShaderSources::DepthFragment()),
       sky_(dialect, GlShaderSources::SkyVertex(), GlShaderSources::SkyFragment()),
       interface_(std::make_unique<GlInterfaceRenderer>(dialect)) {
-  u_ = LitUniforms{lit_.Uniform("u_viewProjection"), lit_.Uniform("u_lightViewProjection"),
-                   lit_.Uniform("u_color"),          lit_.Uniform("u_mainTex"),
-                   lit_.Uniform("u_metallic"),       lit_.Uniform("u_smoothness"),
-                   lit_.Uniform("u_emission"),       lit_.Uniform("u_sunTravel"),
-                   lit_.Uniform("u_sunColor"),       lit_.Uniform("u_ambient"),
-                   lit_.Uniform("u_cameraPosition"), lit_.Uniform("u_shadowMap"),
-                   lit_.Uniform("u_shadowMode"),     lit_.Uniform("u_shadowStrength"),
-                   lit_.Uniform("u_shadowTexel"),    lit_.Uniform("u_fog"),
-                   lit_.Uniform("u_fogColor"),       lit_.Uniform("u_fogRange")};
   depthLightViewProjection_ = depth_.Uniform("u_lightViewProjection");
   skyHorizon_ = sky_.Uniform("u_horizon");
   skyZenith_ = sky_.Uniform("u_zenith");
@@ -99,9 +114,16 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
   glEnable(GL_DEPTH_TEST);
 }
 
+GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {
+  const int taps = plan.shadow.enabled ? (plan.shadow.soft ? 4 : 1) : 0;
+  const int key = (plan.vertexLight ? 8 : 0) + taps;
+  std::unique_ptr<LitProgram>& variant = lit_[key];
+  if (!variant) variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps);
+  return *variant;
+}
+
 void GlRenderer::DrawShadowMap(const FramePlan& plan) {
-  shadowMap_.BeginDrawing(plan.shadow.mapSize, plan.shadow.soft);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  if (shadowMap_.Prepare(plan.shadow.mapSize)) stillShadowKey_ = 0;
   // Pushing depth away a little along the slope keeps lit faces clear of their own shadow.
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
@@ -111,16 +133,27 @@ void GlRenderer::DrawShadowMap(const FramePlan& plan) {
   glCullFace(GL_BACK);
   depth_.Use();
   glUniformMatrix4fv(depthLightViewProjection_, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
-  for (const StaticBatch* batch : plan.shadowBatches) {
-    const GlGeometry& geometry = BatchGeometry(*batch);
-    geometry.Bind(0);
-    glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+  if (plan.shadow.stillKey != stillShadowKey_) {
+    shadowMap_.BeginStill();
+    for (const StaticBatch* batch : plan.shadowBatches) {
+      const GlGeometry& geometry = BatchGeometry(*batch);
+      geometry.Bind(0);
+      glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+    }
+    stillShadowKey_ = plan.shadow.stillKey;
+    ++stillShadowDraws_;
+  } else {
+    // Kept alive while reused: the sweep drops geometry not drawn for a while.
+    for (const StaticBatch* batch : plan.shadowBatches) BatchGeometry(*batch);
   }
-  for (const InstancedDraw& draw : plan.shadowInstanced) {
-    const GlGeometry& geometry = MeshGeometry(*draw.mesh);
-    geometry.Bind(UploadInstances(draw.models));
-    glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(draw.models.size()));
+  if (!plan.shadowInstanced.empty()) {
+    shadowMap_.BeginMoving();
+    for (const InstancedDraw& draw : plan.shadowInstanced) {
+      const GlGeometry& geometry = MeshGeometry(*draw.mesh);
+      geometry.Bind(UploadInstances(draw.models));
+      glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(draw.models.size()));
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
@@ -133,30 +166,33 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  lit_.Use();
+  LitProgram& lit = Lit(plan);
+  u_ = &lit;
+  const LitUniforms& u = lit.u;
+  lit.program.Use();
   const Matrix4 viewProjection = plan.projection * plan.view;
-  glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, viewProjection.m);
-  glUniformMatrix4fv(u_.lightViewProjection, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
   const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
-  glUniform3f(u_.sunTravel, plan.sunDirection.x, plan.sunDirection.y, plan.sunDirection.z);
-  glUniform3f(u_.sunColor, sun.r, sun.g, sun.b);
-  glUniform3f(u_.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
-  glUniform3f(u_.cameraPosition, plan.cameraPosition.x, plan.cameraPosition.y,
+  glUniform3f(u.sunTravel, plan.sunDirection.x, plan.sunDirection.y, plan.sunDirection.z);
+  glUniform3f(u.sunColor, sun.r, sun.g, sun.b);
+  glUniform3f(u.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
+  glUniform3f(u.cameraPosition, plan.cameraPosition.x, plan.cameraPosition.y,
               plan.cameraPosition.z);
-  glUniform1i(u_.fog, plan.fog ? 1 : 0);
-  glUniform3f(u_.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
-  glUniform2f(u_.fogRange, plan.fogStart, plan.fogEnd);
-  glUniform1i(u_.mainTex, 0);
-  glUniform1i(u_.shadowMap, 1);
-  const int shadowMode = plan.shadow.enabled ? (plan.shadow.soft ? 2 : 1) : 0;
-  glUniform1i(u_.shadowMode, shadowMode);
-  glUniform1f(u_.shadowStrength, plan.shadow.strength);
-  glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(plan.shadow.mapSize));
-  glActiveTexture(GL_TEXTURE1);
-  // With shadows off the sampler still needs a depth texture bound to stay valid.
-  if (shadowMode == 0 && shadowMap_.texture() == 0) shadowMap_.BeginDrawing(16, false);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(u.fog, plan.fog ? 1 : 0);
+  glUniform3f(u.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
+  glUniform2f(u.fogRange, plan.fogStart, plan.fogEnd);
+  glUniform1i(u.mainTex, 0);
+  if (plan.shadow.enabled) {
+    glUniform1i(u.shadowMap, 1);
+    glUniform1f(u.shadowStrength, plan.shadow.strength);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(plan.shadow.mapSize));
+    // Two texels clear the depth a face's own texels hold even at a grazing sun.
+    glUniform1f(u.shadowNormalOffset, plan.shadow.texelSize * 2.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture(!plan.shadowInstanced.empty()));
+    glActiveTexture(GL_TEXTURE0);
+  }
   target_.BindScene();
 
   for (const StaticBatch* batch : plan.batches) {
@@ -178,12 +214,13 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
 
 void GlRenderer::BindMaterial(const Material& material, int textureLimit) {
   const Color c = material.color();
-  glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-  glUniform1f(u_.metallic, Clamp01(material.GetFloat("_Metallic")));
-  glUniform1f(u_.smoothness, Clamp01(material.GetFloat("_Glossiness")));
+  const LitUniforms& u = u_->u;
+  glUniform4f(u.color, c.r, c.g, c.b, c.a);
+  glUniform1f(u.metallic, Clamp01(material.GetFloat("_Metallic")));
+  glUniform1f(u.smoothness, Clamp01(material.GetFloat("_Glossiness")));
   const Color e =
       material.IsKeywordEnabled("_EMISSION") ? material.emissionColor() : Color::Black();
-  glUniform3f(u_.emission, e.r, e.g, e.b);
+  glUniform3f(u.emission, e.r, e.g, e.b);
   glBindTexture(GL_TEXTURE_2D,
                 textures_.Get(material.mainTexture().TryGet(), textureLimit, frame_));
 }
@@ -236,6 +273,7 @@ std::shared_ptr<Texture> GlRenderer::CaptureLastFrame() {
 
 void GlRenderer::SceneUnloading(Scene&) {
   batches_.clear();
+  stillShadowKey_ = 0;
 }
 
 void GlRenderer::Sweep() {

@@ -39,6 +39,10 @@ class GlRenderer : public RenderBackend {
   std::shared_ptr<Texture> CaptureLastFrame() override;
   void SceneUnloading(Scene& scene) override;
 
+  // How many times the still scenery's shadow map has been drawn.
+  uint64_t stillShadowDraws() const { return stillShadowDraws_; }
+  // How many variants of the lit program have been built so far.
+  size_t litVariants() const { return lit_.size(); }
   // Samples per pixel in use after the driver's limit.
   int samplesInUse() const { return target_.samples(); }
   // Bytes of GPU memory held for meshes, batches and textures.
@@ -47,8 +51,14 @@ class GlRenderer : public RenderBackend {
  private:
   struct LitUniforms {
     GLint viewProjection, lightViewProjection, color, mainTex, metallic, smoothness, emission,
-        sunTravel, sunColor, ambient, cameraPosition, shadowMap, shadowMode, shadowStrength,
-        shadowTexel, fog, fogColor, fogRange;
+        sunTravel, sunColor, ambient, cameraPosition, shadowMap, shadowStrength, shadowTexel,
+        shadowNormalOffset, fog, fogColor, fogRange;
+  };
+  // One variant of the lit program, built the first time a frame needs it.
+  struct LitProgram {
+    LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps);
+    GlProgram program;
+    LitUniforms u;
   };
   struct CachedGeometry {
     std::unique_ptr<GlGeometry> geometry;
@@ -58,6 +68,7 @@ class GlRenderer : public RenderBackend {
   };
 
   void DrawShadowMap(const FramePlan& plan);
+  LitProgram& Lit(const FramePlan& plan);
 
   void DrawSky(const FramePlan& plan);
   void DrawScene(const FramePlan& plan);
@@ -71,15 +82,18 @@ class GlRenderer : public RenderBackend {
   int width_ = 1280;
   int height_ = 720;
   uint64_t frame_ = 0;
-  GlProgram lit_;
+  GlDialect dialect_;
+  std::unordered_map<int, std::unique_ptr<LitProgram>> lit_;
+  LitProgram* u_ = nullptr;  // the variant drawing now
   GlProgram depth_;
   GlProgram sky_;
   GLint skyHorizon_ = -1, skyZenith_ = -1, skyPitch_ = -1, skyTanHalf_ = -1;
   GLuint skyVertexArray_ = 0;
-  LitUniforms u_{};
   GLint depthLightViewProjection_ = -1;
   GlFrameTarget target_;
   GlShadowMap shadowMap_;
+  uint64_t stillShadowKey_ = 0;  // what the still shadow map holds
+  uint64_t stillShadowDraws_ = 0;
   GlTextureCache textures_;
   std::unordered_map<uint64_t, CachedGeometry> batches_;
   std::unordered_map<const Mesh*, CachedGeometry> meshes_;

@@ -23,15 +23,40 @@ std::string GlShaderSources::Header(GlDialect dialect) {
   "layout(location = 8) in vec3 a_normal1;\n"  \
   "layout(location = 9) in vec3 a_normal2;\n"
 
+// The lit program comes in variants chosen by lines put before the body:
+//   VERTEX_LIGHT 1: light worked out at the corners and blended across (no highlight, no
+//     shadow), about a third of the fragment work;
+//   SHADOW_TAPS 0, 1 or 4: no shadow, one filtered comparison (a 2 x 2 texel blend) or four
+//     of them spread over 3 x 3 texels.
+std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps) {
+  return "#define VERTEX_LIGHT " + std::to_string(vertexLight ? 1 : 0) + "\n#define SHADOW_TAPS " +
+         std::to_string(vertexLight ? 0 : shadowTaps) + "\n";
+}
+
 const char* GlShaderSources::LitVertex() {
   return DRIVETOWN_MESH_INPUTS
       R"(
 uniform mat4 u_viewProjection;
 uniform mat4 u_lightViewProjection;
+uniform vec3 u_cameraPosition;
+// World metres a shadow lookup starts off the surface along its normal: the depth map's texels
+// are that coarse, and a lookup at the surface itself would find the surface's own depth.
+uniform float u_shadowNormalOffset;
+uniform vec3 u_sunTravel;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
+uniform int u_fog;
+uniform vec2 u_fogRange;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+#if SHADOW_TAPS > 0
 out vec4 v_shadow;
+#endif
+#if VERTEX_LIGHT
+out vec3 v_light;
+out float v_clear;
+#endif
 void main() {
   mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
   vec4 world = model * vec4(a_position, 1.0);
@@ -39,7 +64,20 @@ void main() {
   v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
   // Images keep row 0 at the top; texture coordinates count v up from the bottom.
   v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
-  v_shadow = u_lightViewProjection * world;
+#if SHADOW_TAPS > 0
+  vec3 lookup = world.xyz + normalize(v_normal) * u_shadowNormalOffset;
+  v_shadow = u_lightViewProjection * vec4(lookup, 1.0);
+#endif
+#if VERTEX_LIGHT
+  vec3 normal = normalize(v_normal);
+  if (dot(normal, u_cameraPosition - world.xyz) < 0.0) normal = -normal;
+  v_light = u_ambient + u_sunColor * max(dot(normal, -u_sunTravel), 0.0);
+  v_clear = 1.0;
+  if (u_fog != 0) {
+    float distance = length(world.xyz - u_cameraPosition);
+    v_clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+  }
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -50,7 +88,13 @@ const char* GlShaderSources::LitFragment() {
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+#if SHADOW_TAPS > 0
 in vec4 v_shadow;
+#endif
+#if VERTEX_LIGHT
+in vec3 v_light;
+in float v_clear;
+#endif
 out vec4 o_color;
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
@@ -61,41 +105,46 @@ uniform vec3 u_sunTravel;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
-uniform sampler2DShadow u_shadowMap;
-// 0 no shadows, 1 hard (one tap), 2 soft (filtered taps).
-uniform int u_shadowMode;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
 uniform int u_fog;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
+#if SHADOW_TAPS > 0
+uniform sampler2DShadow u_shadowMap;
 
-float SunVisibility(vec3 normal, vec3 toSun) {
-  if (u_shadowMode == 0) return 1.0;
+float SunVisibility() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Surfaces at a grazing angle to the sun need more bias to keep clear of their own shadow.
-  float slope = 1.0 - clamp(dot(normal, toSun), 0.0, 1.0);
-  p.z -= u_shadowTexel * (1.0 + 2.0 * slope);
-  float lit;
-  if (u_shadowMode == 1) {
-    lit = texture(u_shadowMap, p);
-  } else {
-    // Four filtered taps (each already a 2 x 2 comparison) spread over 3 x 3 texels: a soft
-    // edge at a quarter of the cost of nine.
-    float o = u_shadowTexel * 0.75;
-    lit = texture(u_shadowMap, vec3(p.xy + vec2(-o, -o), p.z)) +
-          texture(u_shadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
-          texture(u_shadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
-          texture(u_shadowMap, vec3(p.xy + vec2(o, o), p.z));
-    lit *= 0.25;
-  }
+  // Half a texel of depth is left for what the normal offset does not cover: the slope across
+  // one texel of a face nearly edge-on to the sun.
+  p.z -= u_shadowTexel * 0.5;
+#if SHADOW_TAPS == 1
+  // The map filters linearly: one comparison blends the 2 x 2 texels round the point.
+  float lit = texture(u_shadowMap, p);
+#else
+  // Four filtered taps (each already a 2 x 2 comparison) spread over 3 x 3 texels: a soft
+  // edge at a quarter of the cost of nine.
+  float o = u_shadowTexel * 0.75;
+  float lit = texture(u_shadowMap, vec3(p.xy + vec2(-o, -o), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
+              texture(u_shadowMap, vec3(p.xy + vec2(o, o), p.z));
+  lit *= 0.25;
+#endif
   return mix(1.0, lit, u_shadowStrength);
 }
+#endif
 
 void main() {
   vec4 texel = texture(u_mainTex, v_uv);
   vec3 albedo = u_color.rgb * texel.rgb;
+  vec3 diffuseColor = albedo * (1.0 - u_metallic);
+  vec3 specularColor = mix(vec3(0.04), albedo, u_metallic);
+#if VERTEX_LIGHT
+  vec3 color = diffuseColor * v_light + specularColor * u_ambient * 0.5 + u_emission;
+  if (u_fog != 0) color = mix(u_fogColor, color, v_clear);
+#else
   vec3 normal = normalize(v_normal);
   vec3 toSun = -u_sunTravel;
   vec3 toEye = normalize(u_cameraPosition - v_world);
@@ -103,13 +152,15 @@ void main() {
 
   // Blinn-Phong with a metalness workflow: metals tint their highlight and lose their diffuse
   // colour, smoother surfaces get tighter and brighter highlights.
-  vec3 diffuseColor = albedo * (1.0 - u_metallic);
-  vec3 specularColor = mix(vec3(0.04), albedo, u_metallic);
   float shininess = exp2(10.0 * u_smoothness + 1.0);
   float lambert = max(dot(normal, toSun), 0.0);
   vec3 halfway = normalize(toSun + toEye);
   float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (shininess + 8.0) / 25.0;
-  float visible = lambert > 0.0 ? SunVisibility(normal, toSun) : 0.0;
+#if SHADOW_TAPS > 0
+  float visible = lambert > 0.0 ? SunVisibility() : 0.0;
+#else
+  float visible = 1.0;
+#endif
   vec3 color = u_ambient * (diffuseColor + specularColor * 0.5)
              + (diffuseColor + specularColor * highlight * u_smoothness) * u_sunColor * lambert * visible
              + u_emission;
@@ -118,6 +169,7 @@ void main() {
     float clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
     color = mix(u_fogColor, color, clear);
   }
+#endif
   o_color = vec4(color, u_color.a * texel.a);
 }
 )";

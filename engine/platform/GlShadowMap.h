@@ -4,7 +4,9 @@
 
 namespace engine {
 
-// The sun's depth map: a square depth texture sampled with hardware comparison.
+// The sun's depth maps, square depth textures sampled with hardware comparison: one holds the
+// still scenery and is drawn only when the sun's view of it changes; the other, the one the
+// scene samples, starts each frame as a copy of it and adds what moves.
 class GlShadowMap {
  public:
   GlShadowMap() = default;
@@ -12,17 +14,29 @@ class GlShadowMap {
   GlShadowMap& operator=(const GlShadowMap&) = delete;
   ~GlShadowMap();
 
-  // (Re)allocates at `size` texels and binds it for drawing depth. Soft shadows filter between
-  // texels; hard ones take the nearest.
-  void BeginDrawing(int size, bool soft);
-  GLuint texture() const { return texture_; }
+  // Makes both maps `size` texels square; true when that (re)allocated them, which loses what
+  // the still map held.
+  bool Prepare(int size);
+  // Binds the still map for drawing depth, cleared.
+  void BeginStill();
+  // Binds the sampled map for drawing depth, holding a copy of the still map.
+  void BeginMoving();
+  // What the scene samples: the still map itself on frames nothing moving casts a shadow.
+  GLuint texture(bool withMoving) const { return withMoving ? moving_.texture : still_.texture; }
   int size() const { return size_; }
 
  private:
-  GLuint framebuffer_ = 0;
-  GLuint texture_ = 0;
+  // Lookups compare and blend the four nearest texels, so even one lookup gives an edge
+  // without stair steps.
+  struct Layer {
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    void Allocate(int size);
+    void Release();
+  };
+  Layer still_;
+  Layer moving_;
   int size_ = 0;
-  int filter_ = 0;
 };
 
 }  // namespace engine

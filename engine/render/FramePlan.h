@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -24,6 +25,11 @@ struct ShadowPlan {
   bool enabled = false;
   bool soft = false;
   int mapSize = 1024;
+  // Metres one texel of the map spans: how far lookups start off a surface.
+  float texelSize = 0.1f;
+  // Same value, same still casters seen the same way: the map of still scenery drawn for an
+  // earlier frame can be used again, and only moving casters need drawing.
+  uint64_t stillKey = 0;
   float strength = 1.0f;
   Matrix4 lightViewProjection = Matrix4::Identity();
 };
@@ -54,6 +60,8 @@ struct FramePlan {
   float fogStart = 0.0f;
   float fogEnd = 1.0f;
 
+  // Light worked out per vertex instead of per pixel (no highlights, no shadows).
+  bool vertexLight = false;
   int textureLimit = 0;
   int samples = 0;
   ShadowPlan shadow;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -18,6 +19,27 @@
 #include "engine/render/StaticBatcher.h"
 
 namespace engine {
+
+namespace {
+
+// Folds the sun's view, the map's size and the still casters' builds into one number.
+uint64_t StillShadowKey(const FramePlan& plan) {
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint64_t value) {
+    key ^= value;
+    key *= 1099511628211ull;
+  };
+  for (float element : plan.shadow.lightViewProjection.m) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &element, sizeof bits);
+    mix(bits);
+  }
+  mix(static_cast<uint64_t>(plan.shadow.mapSize));
+  for (const StaticBatch* batch : plan.shadowBatches) mix(batch->serial);
+  return key;
+}
+
+}  // namespace
 
 FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
                              const QualityState& quality, int width, int height,
@@ -69,6 +91,9 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
     }
   }
 
+  // Light per vertex cannot show a shadow, so shadows asked for on top of it take per-pixel light.
+  plan.vertexLight = quality.vertexLight && !plan.shadow.enabled;
+
   const Frustum view = Frustum::FromMatrix(plan.projection * plan.view);
   const Frustum shadowVolume = Frustum::FromMatrix(plan.shadow.lightViewProjection);
 
@@ -83,6 +108,8 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
       plan.shadowBatches.push_back(batch.get());
     }
   }
+
+  if (plan.shadow.enabled) plan.shadow.stillKey = StillShadowKey(plan);
 
   // Moving renderers gather by mesh and material, in the order each pair first appears.
   std::map<std::pair<const Mesh*, const Material*>, size_t> viewSlots;
@@ -142,28 +169,36 @@ void FramePlanner::PlanShadow(FramePlan& plan, const Camera& camera, const Quali
     const float along = depth - middle;
     return std::sqrt(depth * depth * spread + along * along);
   };
-  const float radius = std::max(cornerDistance(nearDistance), cornerDistance(farDistance));
+  const float viewRadius = std::max(cornerDistance(nearDistance), cornerDistance(farDistance));
   const Transform& eye = camera.transform();
-  Vec3 center = eye.position() + eye.Forward() * middle;
+  const Vec3 wanted = eye.position() + eye.Forward() * middle;
+
+  // The centre moves in steps of about a quarter of the radius, a whole number of texels, and
+  // the map reaches that much further: the sun's view stays exactly the same while the camera
+  // moves within a step, so the map of still scenery is drawn again only at each step, and
+  // texel-sized steps never make shadow edges crawl.
+  const float stepWanted = 0.25f * viewRadius;
+  const float radius = viewRadius + stepWanted * 0.75f;  // half a step on two axes, and a bit
+  const float texel = 2.0f * radius / static_cast<float>(plan.shadow.mapSize);
+  const float step = std::max(1.0f, std::round(stepWanted / texel)) * texel;
+  plan.shadow.texelSize = texel;
 
   const Vec3 direction = plan.sunDirection.Normalized();
   const Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3::Forward() : Vec3::Up();
-  // Snap the centre to whole shadow-map texels across the light, so a moving camera does not
-  // make shadow edges crawl.
   const Quat lightRotation = Quat::LookRotation(direction, up);
   const Vec3 right = lightRotation * Vec3::Right();
   const Vec3 lightUp = lightRotation * Vec3::Up();
-  const float texel = 2.0f * radius / static_cast<float>(plan.shadow.mapSize);
-  const float alongRight = std::floor(Vec3::Dot(center, right) / texel) * texel;
-  const float alongUp = std::floor(Vec3::Dot(center, lightUp) / texel) * texel;
-  const float alongLight = Vec3::Dot(center, direction);
-  center = right * alongRight + lightUp * alongUp + direction * alongLight;
+  auto snap = [step](float along) { return std::round(along / step) * step; };
+  const Vec3 center = right * snap(Vec3::Dot(wanted, right)) +
+                      lightUp * snap(Vec3::Dot(wanted, lightUp)) +
+                      direction * snap(Vec3::Dot(wanted, direction));
 
-  // Casters up to this far towards the sun still throw shadows into the covered sphere.
+  // Casters up to this far towards the sun still throw shadows into the covered sphere (the
+  // depth range also takes the half step the centre may lie off along the light).
   const float reach = radius + 120.0f;
   const Matrix4 lightView = Matrix4::LookAt(center - direction * reach, center, up);
   const Matrix4 lightProjection =
-      Matrix4::Orthographic(-radius, radius, -radius, radius, 0.0f, reach + radius);
+      Matrix4::Orthographic(-radius, radius, -radius, radius, 0.0f, reach + radius + step);
   plan.shadow.lightViewProjection = lightProjection * lightView;
 }
 

@@ -42,6 +42,7 @@ QualityState QualitySettings::Level(int level) {
       state.shadowResolution = ShadowResolution::Low;
       state.antiAliasing = 0;
       state.shadowDistance = 30.0f;
+      state.vertexLight = true;
       break;
     case 1:
       state.masterTextureLimit = 0;
@@ -107,6 +108,14 @@ void QualitySettings::SetAntiAliasing(int samples) {
   SetChecked(State().antiAliasing, samples,
              samples == 0 || samples == 2 || samples == 4 || samples == 8, "samples per pixel",
              "0, 2, 4, 8");
+}
+
+bool QualitySettings::vertexLight() {
+  return State().vertexLight;
+}
+
+void QualitySettings::SetVertexLight(bool perVertex) {
+  State().vertexLight = perVertex;
 }
 
 int QualitySettings::ShadowMapSize(ShadowResolution resolution) {

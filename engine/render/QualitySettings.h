@@ -19,6 +19,9 @@ struct QualityState {
   int antiAliasing = 0;
   // How far from the camera shadows are drawn, in metres.
   float shadowDistance = 45.0f;
+  // Light worked out at the corners of triangles rather than at every pixel: flatter (no
+  // highlights) and much cheaper on a software renderer. Shadows switched on win over it.
+  bool vertexLight = false;
 };
 
 // The running engine's quality settings. A level (0 Low, 1 Medium, 2 High) sets them all at
@@ -41,6 +44,8 @@ class QualitySettings {
   static void SetShadowResolution(ShadowResolution resolution);
   static int antiAliasing();
   static void SetAntiAliasing(int samples);
+  static bool vertexLight();
+  static void SetVertexLight(bool perVertex);
 
   // The shadow map's edge in texels for a resolution choice.
   static int ShadowMapSize(ShadowResolution resolution);

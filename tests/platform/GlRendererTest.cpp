@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GlFixture.h"
+#include "engine/math/MathUtil.h"
 
 namespace engine::testing {
 namespace {
@@ -167,6 +169,74 @@ TEST_F(GlRendererTest, ShadowsFollowTheQualitySetting) {
       << "soft shadows fade at their edges";
 }
 
+// The still scenery's shadow map is drawn once and kept; what moves is drawn over a copy of it
+// each frame, so a moving caster's shadow follows it and the still shadows stay.
+TEST_F(GlRendererTest, MovingCastersShadowOverAStillMapDrawnOnce) {
+  // Looking straight down from 12 m (screen up is +z); the sun at 45 degrees throws a shadow
+  // as far towards +z as its caster is high.
+  camera_->transform().SetPositionAndRotation({0.0f, 12.0f, 0.0f}, Quat::Euler(90.0f, 0.0f, 0.0f));
+  RenderSettings::Of(scene()).ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+  Sun({45.0f, 0.0f, 0.0f}, LightShadows::Hard);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  Place(MeshShapes::Plane({40.0f, 40.0f}), MakeMaterial(Color::White()), Vec3::Zero())
+      .SetStatic(true);
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {-5.0f, 2.0f, 0.0f})
+      .SetStatic(true);
+  MeshRenderer& mover =
+      Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {5.0f, 2.0f, 0.0f});
+  const float tanHalf = std::tan(30.0f * kDeg2Rad);
+  auto ground = [&](const Texture& shot, float x, float z) {
+    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const int px = static_cast<int>(kWidth * 0.5f * (1.0f + x / 12.0f / (tanHalf * aspect)));
+    const int py = static_cast<int>(kHeight * 0.5f * (1.0f - z / 12.0f / tanHalf));
+    return Brightness(shot.GetPixel(px, py));
+  };
+  auto before = Shot();
+  const int lit = ground(*before, 0.0f, 2.2f);
+  EXPECT_LT(ground(*before, -5.0f, 2.2f), lit - 200) << "the still box's shadow";
+  EXPECT_LT(ground(*before, 5.0f, 2.2f), lit - 200) << "the moving box's shadow";
+  const uint64_t drawn = renderer_->stillShadowDraws();
+
+  mover.transform().SetPosition({2.0f, 2.0f, 0.0f});
+  Shot();
+  auto after = Shot();
+  EXPECT_EQ(renderer_->stillShadowDraws(), drawn) << "nothing still changed";
+  EXPECT_LT(ground(*after, -5.0f, 2.2f), lit - 200) << "the still shadow stays";
+  EXPECT_LT(ground(*after, 2.0f, 2.2f), lit - 200) << "the moving shadow follows";
+  EXPECT_GT(ground(*after, 5.0f, 2.2f), lit - 20) << "and leaves where it was";
+}
+
+// Each level draws with its own variant of the lit program, built once when first used: Low
+// lights per vertex, so a highlight narrower than a triangle is lost, while Medium shows it.
+TEST_F(GlRendererTest, EachLevelBuildsItsProgramOnceAndLowLightsPerVertex) {
+  camera_->transform().SetPositionAndRotation({0.0f, 4.0f, -4.0f}, Quat::Euler(45.0f, 0.0f, 0.0f));
+  RenderSettings::Of(scene()).ambientLight = Color::Black();
+  Sun({45.0f, 180.0f, 0.0f}, LightShadows::Soft);
+  auto floor = MakeMaterial(Color{0.8f, 0.1f, 0.1f, 1.0f});
+  floor->SetFloat("_Glossiness", 0.9f);
+  Place(MeshShapes::Plane({40.0f, 40.0f}), floor, Vec3::Zero());
+  auto brightest = [&] {
+    auto shot = Shot();
+    int best = 0;
+    for (const Color32& c : shot->Pixels()) best = std::max(best, Brightness(c));
+    return best;
+  };
+  QualitySettings::SetQualityLevel(1);
+  const int medium = brightest();
+  QualitySettings::SetQualityLevel(0);
+  const int low = brightest();
+  EXPECT_GT(medium, low + 150) << "the highlight shows per pixel only";
+  EXPECT_GT(low, 100) << "but the sun still lights the floor";
+  QualitySettings::SetQualityLevel(2);
+  brightest();
+  EXPECT_EQ(renderer_->litVariants(), 3u);
+  for (int level : {0, 1, 2, 1}) {
+    QualitySettings::SetQualityLevel(level);
+    brightest();
+  }
+  EXPECT_EQ(renderer_->litVariants(), 3u) << "no variant is built twice";
+}
+
 TEST_F(GlRendererTest, SmootherSurfacesShineBrighterAndMetalsTintTheirHighlight) {
   camera_->transform().SetPositionAndRotation({0.0f, 4.0f, -4.0f}, Quat::Euler(45.0f, 0.0f, 0.0f));
   RenderSettings::Of(scene()).ambientLight = Color::Black();
@@ -217,12 +287,16 @@ class GlEmbeddedTest : public GlFixture {
 
 TEST_F(GlEmbeddedTest, TheSameShadersBuildAndDrawAsOpenGlEs3) {
   Sun({50.0f, 30.0f, 0.0f}, LightShadows::Soft);
-  QualitySettings::SetShadows(ShadowQuality::All);
-  QualitySettings::SetAntiAliasing(2);
   Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::Red()), {0.0f, 0.0f, 5.0f});
-  auto shot = Shot();
-  EXPECT_GT(shot->GetPixel(kWidth / 2, kHeight / 2).r, 150);
-  EXPECT_EQ(Brightness(shot->GetPixel(3, 3)), 0);
+  for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+    SCOPED_TRACE(QualitySettings::Names()[level]);
+    QualitySettings::SetQualityLevel(level);
+    QualitySettings::SetAntiAliasing(2);
+    auto shot = Shot();
+    EXPECT_GT(shot->GetPixel(kWidth / 2, kHeight / 2).r, 150);
+    EXPECT_EQ(Brightness(shot->GetPixel(3, 3)), 0);
+  }
+  EXPECT_EQ(renderer_->litVariants(), 3u);
 }
 
 }  // namespace

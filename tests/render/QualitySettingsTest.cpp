@@ -24,6 +24,7 @@ TEST_F(QualitySettingsTest, EachLevelSetsItsWholeStateAndOverridesComeAfter) {
     EXPECT_EQ(QualitySettings::masterTextureLimit(), expected.masterTextureLimit);
     EXPECT_EQ(QualitySettings::shadows(), expected.shadows);
     EXPECT_EQ(QualitySettings::shadowResolution(), expected.shadowResolution);
+    EXPECT_EQ(QualitySettings::vertexLight(), expected.vertexLight);
   }
   // Higher levels never look worse.
   EXPECT_GE(QualitySettings::Level(0).masterTextureLimit,
@@ -166,6 +167,70 @@ TEST_F(QualitySettingsTest, ShadowVolumeHoldsTheNearViewAndCastersTowardsTheSun)
   EXPECT_FALSE(inside({0.0f, 0.0f, distance * 3.0f}));
   // A tall building between the view and the sun still casts into it.
   EXPECT_TRUE(inside(Vec3{0.0f, 0.0f, 10.0f} - plan.sunDirection * 60.0f));
+}
+
+// The still scenery's shadow map is drawn again only when the sun's view of it changes: a camera
+// moving a little keeps the very same view, a long way or a rebuilt batch does not.
+TEST_F(QualitySettingsTest, TheStillShadowMapIsReusedUntilTheCameraMovesAStepOrABatchChanges) {
+  Sun(LightShadows::Hard);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  MeshRenderer& house = Box({0.0f, 0.0f, 10.0f}, red_, true);
+  Box({3.0f, 0.0f, 12.0f}, blue_, true);
+  auto planAt = [&](Vec3 eye) {
+    camera_->transform().SetPosition(eye);
+    RenderStats stats;
+    return FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                              QualitySettings::Current(), 1280, 720, stats);
+  };
+  const FramePlan start = planAt(Vec3::Zero());
+  ASSERT_TRUE(start.shadow.enabled);
+  ASSERT_EQ(start.shadowBatches.size(), 2u);
+  const FramePlan nudged = planAt({0.3f, 0.0f, 0.4f});
+  EXPECT_EQ(nudged.shadow.stillKey, start.shadow.stillKey);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(nudged.shadow.lightViewProjection.m[i], start.shadow.lightViewProjection.m[i]);
+  }
+  // Many small moves along a street change the view now and then, never every frame.
+  int changes = 0;
+  uint64_t last = start.shadow.stillKey;
+  for (int frame = 1; frame <= 200; ++frame) {
+    const uint64_t key = planAt({0.0f, 0.0f, frame * 0.2f}).shadow.stillKey;
+    changes += key != last ? 1 : 0;
+    last = key;
+  }
+  EXPECT_GE(changes, 2);
+  EXPECT_LE(changes, 10);
+
+  const FramePlan away = planAt({0.0f, 0.0f, 0.4f});
+  house.transform().SetPosition({0.0f, 1.0f, 10.0f});
+  const FramePlan rebuilt = planAt({0.0f, 0.0f, 0.4f});
+  EXPECT_NE(rebuilt.shadow.stillKey, away.shadow.stillKey) << "a rebuilt batch is drawn again";
+  QualitySettings::SetShadowResolution(ShadowResolution::High);
+  EXPECT_NE(planAt({0.0f, 0.0f, 0.4f}).shadow.stillKey, rebuilt.shadow.stillKey);
+}
+
+// Low lights per vertex and casts no shadow; shadows switched on over it take per-pixel light.
+TEST_F(QualitySettingsTest, LowLightsPerVertexUnlessShadowsAreAskedFor) {
+  Sun(LightShadows::Soft);
+  Box({0.0f, 0.0f, 10.0f}, red_, true);
+  auto planned = [&] {
+    RenderStats stats;
+    return FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                              QualitySettings::Current(), 1280, 720, stats);
+  };
+  QualitySettings::SetQualityLevel(0);
+  EXPECT_TRUE(planned().vertexLight);
+  EXPECT_FALSE(planned().shadow.enabled);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  EXPECT_FALSE(planned().vertexLight);
+  EXPECT_TRUE(planned().shadow.enabled);
+  for (int level : {1, 2}) {
+    QualitySettings::SetQualityLevel(level);
+    EXPECT_FALSE(planned().vertexLight) << level;
+  }
+  QualitySettings::SetVertexLight(true);
+  QualitySettings::SetShadows(ShadowQuality::Disable);
+  EXPECT_TRUE(planned().vertexLight);
 }
 
 }  // namespace
