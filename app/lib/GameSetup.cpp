@@ -31,6 +31,7 @@
 #include "game/school/GameManager.h"
 #include "game/school/RunComponents.h"
 #include "game/school/SchoolComponents.h"
+#include "game/settings/KeyRebinder.h"
 #include "game/settings/SettingsComponents.h"
 #include "game/settings/SettingsManager.h"
 #include "packages/ads/AdsComponents.h"
@@ -148,6 +149,7 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   traffic::TownDemo::Register(engine.Scenes());
   game::FirstRun::Apply();
   game::SettingsManager::ApplyStoredSound();
+  game::KeyRebinder::ApplyStored();
   // --level and --car open a Driving School level as the menu and the garage would have.
   if (options.level >= 0) game::MainMenuSelections::LevelNo = options.level;
   if (options.car >= 0) game::GarageSelections::PlayerNo = options.car;

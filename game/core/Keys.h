@@ -38,6 +38,12 @@ inline constexpr const char* kVibration = "Vibration";  // 0 on (also when absen
 inline constexpr const char* kControl = "Control";      // 0 wheel, 1 arrows, 2 tilt
 inline constexpr const char* kAudio = "Audio";          // 0 sound on, 1 muted
 
+// Rebound keys and pad buttons: a prefix, the slot (1 or 2) and the control's name, such as
+// "Key1Throttle" or "Pad2Pause". Each holds the key's or button's number, or the number after
+// the last one for an empty slot; an absent key leaves the control as it comes.
+inline constexpr const char* kKeyBinding = "Key";
+inline constexpr const char* kPadBinding = "Pad";
+
 // Visual settings, with the defaults their reads give.
 inline constexpr const char* kFirstTime = "FirstTime";
 inline constexpr const char* kGraphicsPreset = "GraphicsPreset";

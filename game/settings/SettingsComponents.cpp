@@ -1,6 +1,7 @@
 #include "game/settings/SettingsComponents.h"
 
 #include "engine/core/GameObject.h"
+#include "game/settings/KeyRebinder.h"
 #include "game/settings/MusicManager.h"
 #include "game/settings/PausePanel.h"
 #include "game/settings/SettingsManager.h"
@@ -14,6 +15,7 @@ void RegisterSettingsComponents() {
   engine::RegisterComponent<SettingsManager>();
   engine::RegisterComponent<PausePanel>();
   engine::RegisterComponent<ShowFPS>();
+  engine::RegisterComponent<KeyRebinder>();
   engine::RegisterComponent<VisualSettingsManager>();
 }
 

@@ -15,7 +15,9 @@ constexpr GamepadButton kNoPad = GamepadButton::Count;
 
 // The order follows Control. A gamepad's triggers and left stick drive; its face buttons and
 // shoulders do what the dashboard's buttons do; the D-pad and South move and use the focus.
-constexpr std::array<KeyBinding, static_cast<size_t>(Control::Count)> kTable{{
+using Table = std::array<KeyBinding, static_cast<size_t>(Control::Count)>;
+
+constexpr Table kDefaults{{
     {Control::Throttle, "Accelerate", {Key::UpArrow, Key::W}, false, {kNoPad, kNoPad}, "RT"},
     {Control::Brake,
      "Brake, reverse when stopped",
@@ -125,12 +127,72 @@ constexpr std::array<std::string_view, static_cast<size_t>(Control::Count)> kNam
     "FocusUp",    "FocusDown",   "FocusLeft", "FocusRight", "Activate"};
 
 constexpr bool TableInOrder() {
-  for (size_t i = 0; i < kTable.size(); ++i) {
-    if (static_cast<size_t>(kTable[i].control) != i) return false;
+  for (size_t i = 0; i < kDefaults.size(); ++i) {
+    if (static_cast<size_t>(kDefaults[i].control) != i) return false;
   }
   return true;
 }
+
+// The bindings in force: the defaults until the player rebinds a control. They belong to the
+// player, not to a scene, so they last for the whole run.
+Table& Current() {
+  static Table table = kDefaults;
+  return table;
+}
+
+bool listening = false;
+
+// Every rebindable control other than `control` that holds `held` in one of its slots gives
+// that slot `instead`: one key or button never does two things.
+template <class Input, class Slots>
+void Swap(Control control, Input held, Input instead, Input none, Slots KeyBinding::*slots) {
+  for (KeyBinding& other : Current()) {
+    if (other.control == control || !KeyBindings::Rebindable(other.control)) continue;
+    for (Input& slot : other.*slots) {
+      if (slot == held) slot = instead;
+    }
+    // A control left with its own key twice keeps it once.
+    if ((other.*slots)[0] == (other.*slots)[1]) (other.*slots)[1] = none;
+  }
+}
 static_assert(TableInOrder(), "the key table lists the controls in their enum's order");
+
+// Held by a control the player cannot rebind, where a second meaning would get in the way (the
+// arrows move the menus' focus and drive alike, and the pad's face buttons work the panels).
+bool TakenByFixed(Key key) {
+  for (Control fixed : {Control::StartEngine, Control::SeatBelt, Control::Back, Control::FocusNext,
+                        Control::FocusPrevious, Control::Activate}) {
+    for (Key held : kDefaults[static_cast<size_t>(fixed)].keys) {
+      if (held == key) return true;
+    }
+  }
+  return false;
+}
+
+bool TakenByFixed(GamepadButton button) {
+  for (Control fixed : {Control::StartEngine, Control::SeatBelt}) {
+    for (GamepadButton held : kDefaults[static_cast<size_t>(fixed)].pad) {
+      if (held == button) return true;
+    }
+  }
+  return false;
+}
+
+// Makes `value` the control's only key (or pad button); the pause keeps its reserved one first
+// and takes the new one beside it.
+template <class Input>
+bool Bind(Control control, Input value, Input none, Input reserved,
+          std::array<Input, 2> KeyBinding::*slots) {
+  if (!KeyBindings::Rebindable(control) || value == none || value == reserved ||
+      TakenByFixed(value)) {
+    return false;
+  }
+  std::array<Input, 2>& held = Current()[static_cast<size_t>(control)].*slots;
+  const bool keepsReserved = held[0] == reserved;
+  Swap(control, value, keepsReserved ? held[1] : held[0], none, slots);
+  held = keepsReserved ? std::array<Input, 2>{reserved, value} : std::array<Input, 2>{value, none};
+  return true;
+}
 
 bool ShiftHeld() {
   return engine::Input::GetKey(Key::LeftShift) || engine::Input::GetKey(Key::RightShift);
@@ -152,13 +214,93 @@ bool Any(const KeyBinding& binding, KeyTest keyTest, PadTest padTest) {
 }  // namespace
 
 std::span<const KeyBinding> KeyBindings::All() {
-  return kTable;
+  return Current();
+}
+
+bool KeyBindings::Rebindable(Control control) {
+  switch (control) {
+    case Control::Throttle:
+    case Control::Brake:
+    case Control::SteerLeft:
+    case Control::SteerRight:
+    case Control::Handbrake:
+    case Control::Boost:
+    case Control::LeftSignal:
+    case Control::RightSignal:
+    case Control::ChangeView:
+    case Control::Pause:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool KeyBindings::BindKey(Control control, Key key) {
+  return Bind(control, key, kNoKey, kReservedKey, &KeyBinding::keys);
+}
+
+bool KeyBindings::BindPad(Control control, GamepadButton button) {
+  return Bind(control, button, kNoPad, kReservedPad, &KeyBinding::pad);
+}
+
+bool KeyBindings::Restore(Control control, std::array<Key, 2> keys,
+                          std::array<GamepadButton, 2> pad) {
+  if (!Rebindable(control)) return false;
+  // Only the pause may hold Escape and Start, and then first.
+  const bool pause = control == Control::Pause;
+  for (Key key : keys) {
+    if (key < Key::A || key > kNoKey || (key == kReservedKey && !pause)) return false;
+  }
+  for (GamepadButton button : pad) {
+    if (button < GamepadButton::South || button > kNoPad || (button == kReservedPad && !pause)) {
+      return false;
+    }
+  }
+  if (pause && (keys[0] != kReservedKey || pad[0] != kReservedPad)) return false;
+  KeyBinding& binding = Current()[static_cast<size_t>(control)];
+  binding.keys = keys;
+  binding.pad = pad;
+  return true;
+}
+
+void KeyBindings::ResetToDefaults() {
+  Current() = kDefaults;
+}
+
+bool KeyBindings::Default(Control control) {
+  const KeyBinding& now = Of(control);
+  const KeyBinding& was = kDefaults.at(static_cast<size_t>(control));
+  return now.keys == was.keys && now.pad == was.pad;
+}
+
+void KeyBindings::SetListening(bool on) {
+  listening = on;
+}
+
+bool KeyBindings::Listening() {
+  return listening;
+}
+
+std::optional<Key> KeyBindings::KeyWentDown() {
+  for (size_t i = 0; i < engine::kKeyCount; ++i) {
+    const auto key = static_cast<Key>(i);
+    if (engine::Input::GetKeyDown(key)) return key;
+  }
+  return std::nullopt;
+}
+
+std::optional<GamepadButton> KeyBindings::PadWentDown() {
+  for (size_t i = 0; i < engine::kGamepadButtonCount; ++i) {
+    const auto button = static_cast<GamepadButton>(i);
+    if (engine::Input::GetGamepadButtonDown(button)) return button;
+  }
+  return std::nullopt;
 }
 
 const KeyBinding& KeyBindings::Of(Control control) {
   const auto index = static_cast<size_t>(control);
-  if (index >= kTable.size()) throw std::out_of_range("no such control");
-  return kTable[index];
+  if (index >= Current().size()) throw std::out_of_range("no such control");
+  return Current()[index];
 }
 
 std::optional<Control> KeyBindings::Find(std::string_view name) {
@@ -206,6 +348,20 @@ std::string KeyBindings::KeyName(Key key) {
     case Key::LeftShift:
     case Key::RightShift:
       return "Shift";
+    case Key::LeftControl:
+    case Key::RightControl:
+      return "Ctrl";
+    case Key::LeftAlt:
+    case Key::RightAlt:
+      return "Alt";
+    case Key::Backspace:
+      return "Backspace";
+    case Key::Delete:
+      return "Del";
+    case Key::Home:
+      return "Home";
+    case Key::End:
+      return "End";
     default:
       break;
   }
@@ -288,7 +444,7 @@ std::string KeyBindings::PadLabel(Control control) {
 
 std::string KeyBindings::PageText() {
   std::string page;
-  for (const KeyBinding& binding : kTable) {
+  for (const KeyBinding& binding : Current()) {
     page += std::string(binding.does) + "\t" + KeyLabel(binding.control) + "\t" +
             PadLabel(binding.control) + "\n";
   }

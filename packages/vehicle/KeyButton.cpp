@@ -141,6 +141,7 @@ KeyShortcuts& KeyShortcuts::Install(engine::Engine& engine) {
 }
 
 void KeyShortcuts::InputPhase(engine::Scene& scene) {
+  if (KeyBindings::Listening()) return;
   if (!engine::Input::anyKeyDown() || EditingText()) return;
   engine::EventSystem* events = engine::EventSystem::Current();
   if (events == nullptr) return;
@@ -164,7 +165,7 @@ void KeyShortcuts::InputPhase(engine::Scene& scene) {
   if (!pressed.empty()) PressButtonsOf(scene, pressed);
 }
 
-void KeyList::Awake() {
+void KeyList::OnEnable() {
   std::string doesText;
   std::string keysText;
   std::string padText;

@@ -39,8 +39,8 @@ class KeyShortcuts final : public engine::EngineSystem {
   void InputPhase(engine::Scene& scene) override;
 };
 
-// The controls page: fills its Text with every key and pad binding, one line each, and opens
-// and closes its panel.
+// The controls page: fills its Text with every key and pad binding, one line each, each time it
+// is shown (so it lists the keys as rebound), and opens and closes its panel.
 class KeyList : public engine::Behaviour {
  public:
   // Set in the scene: the texts for the three columns (what it does, keys, pad).
@@ -48,7 +48,7 @@ class KeyList : public engine::Behaviour {
   engine::Ref<engine::Text> keys;
   engine::Ref<engine::Text> pad;
 
-  void Awake() override;
+  void OnEnable() override;
   void Show();
   void Hide();
 
