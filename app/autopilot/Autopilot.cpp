@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "game/rules/TrafficLight.h"
 #include "game/school/ArrowFace.h"
-#include "packages/traffic/TownGrid.h"
+#include "packages/town/TownGrid.h"
 #include "packages/traffic/TrafficCar.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/SteeringLimiter.h"
@@ -32,7 +32,7 @@ constexpr float kReverseSeconds = 1.5f;
 }  // namespace
 
 Autopilot::Autopilot(engine::Scene& scene)
-    : scene_(scene), town_(scene.FindComponent<traffic::TownGrid>()) {}
+    : scene_(scene), town_(scene.FindComponent<town::TownGrid>()) {}
 
 vehicle::CarController* Autopilot::Car() const {
   return vehicle::CarController::ActivePlayer(scene_);

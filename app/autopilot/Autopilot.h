@@ -13,7 +13,7 @@ class Scene;
 namespace vehicle {
 class CarController;
 }
-namespace traffic {
+namespace town {
 class TownGrid;
 }
 
@@ -52,7 +52,7 @@ class Autopilot {
   float Wheelbase(vehicle::CarController& car) const;
 
   engine::Scene& scene_;
-  traffic::TownGrid* town_ = nullptr;
+  town::TownGrid* town_ = nullptr;
   engine::Ref<engine::Transform> plannedGoal_;
   PathTracker path_;
   bool braking_ = false;

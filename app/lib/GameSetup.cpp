@@ -38,6 +38,7 @@
 #include "packages/ads/AdsDisabled.h"
 #include "packages/crash/SceneTracker.h"
 #include "packages/loading/LoadingComponents.h"
+#include "packages/town/TownComponents.h"
 #include "packages/traffic/TownDemo.h"
 #include "packages/traffic/TrafficComponents.h"
 #include "packages/vehicle/KeyButton.h"
@@ -96,6 +97,7 @@ void RegisterAllComponents() {
   loading::RegisterLoadingComponents();
   vehicle::RegisterVehicleComponents();
   traffic::RegisterTrafficComponents();
+  town::RegisterTownComponents();
   game::RegisterCoreComponents();
   game::RegisterSchoolComponents();
   game::RegisterRunComponents();

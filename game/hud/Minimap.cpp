@@ -11,7 +11,7 @@
 #include "game/hud/RouteGuide.h"
 #include "game/rules/TrafficLight.h"
 #include "game/school/Player.h"
-#include "packages/traffic/TownGrid.h"
+#include "packages/town/TownGrid.h"
 
 namespace game {
 
@@ -78,10 +78,10 @@ engine::Image& Minimap::AddMark(const char* name, Vec2 at, Vec2 size, Color colo
 }
 
 bool Minimap::Build() {
-  const traffic::TownGrid* grid = town.TryGet();
+  const town::TownGrid* grid = town.TryGet();
   const auto* rect = gameObject().GetComponent<engine::RectTransform>();
   if (grid == nullptr || grid->layout() == nullptr || rect == nullptr) return false;
-  const traffic::TownLayout& plan = *grid->layout();
+  const town::TownLayout& plan = *grid->layout();
   const int columns = plan.blocksX();
   const int rows = plan.blocksZ();
   const float road = plan.roadWidth();
@@ -104,7 +104,7 @@ bool Minimap::Build() {
             kStreet);
   }
   const auto at = [&](int index) {
-    const traffic::JunctionId junction = plan.JunctionAtIndex(index);
+    const town::JunctionId junction = plan.JunctionAtIndex(index);
     return grid->JunctionCentre(junction.i, junction.j);
   };
   const auto inTown = [&](int index) { return index >= 0 && index < plan.JunctionCount(); };
@@ -157,7 +157,7 @@ bool Minimap::Build() {
 }
 
 void Minimap::FindJudgedLights() {
-  const traffic::TownGrid* grid = town.TryGet();
+  const town::TownGrid* grid = town.TryGet();
   for (TrafficLight* light : gameObject().scene().FindComponents<TrafficLight>()) {
     // A light's zone lies on its approach; the junction it guards is the one that lane meets.
     const Vec3 zone = light->transform().position();

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace traffic {
+namespace town {
 class TownGrid;
 }
 
@@ -27,7 +27,7 @@ class TrafficLight;
 class Minimap : public engine::Behaviour {
  public:
   // Set in the scene.
-  engine::Ref<traffic::TownGrid> town;
+  engine::Ref<town::TownGrid> town;
   engine::Ref<RouteGuide> guide;
 
   // Where a point of the world lies on the map, relative to the map's centre (interface units).

@@ -5,7 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "game/school/ArrowFace.h"
 #include "game/school/Player.h"
-#include "packages/traffic/TownGrid.h"
+#include "packages/town/TownGrid.h"
 
 namespace game {
 
@@ -33,7 +33,7 @@ std::optional<engine::Vec3> RouteGuide::CarPosition() const {
 void RouteGuide::Plan() {
   route_.clear();
   next_.reset();
-  const traffic::TownGrid* grid = town.TryGet();
+  const town::TownGrid* grid = town.TryGet();
   engine::Transform* goal = Goal();
   const std::optional<engine::Vec3> car = CarPosition();
   if (grid == nullptr || grid->layout() == nullptr || goal == nullptr || !car) return;

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
-namespace traffic {
+namespace town {
 class TownGrid;
 }
 
@@ -25,7 +25,7 @@ namespace game {
 class RouteGuide : public engine::Behaviour {
  public:
   // Set in the scene.
-  engine::Ref<traffic::TownGrid> town;
+  engine::Ref<town::TownGrid> town;
   engine::Ref<engine::Text> TurnText;
   // Shown while there is a turn to announce (the text's backing); may be left empty.
   engine::Ref<engine::GameObject> TurnPanel;

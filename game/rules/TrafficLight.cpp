@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Fields.h"
 #include "game/school/PlayerZone.h"
-#include "packages/traffic/TownGrid.h"
+#include "packages/town/TownGrid.h"
 
 namespace game {
 
@@ -63,7 +63,7 @@ void TrafficLight::Start() {
 }
 
 void TrafficLight::GovernJunctionAhead() {
-  traffic::TownGrid* town = scene().FindComponent<traffic::TownGrid>();
+  town::TownGrid* town = scene().FindComponent<town::TownGrid>();
   if (town == nullptr) return;
   // Shares this component's lifetime without owning it.
   const std::shared_ptr<const traffic::JunctionGovernor> self(

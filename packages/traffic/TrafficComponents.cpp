@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "packages/traffic/TownGrid.h"
 #include "packages/traffic/TrafficCar.h"
 #include "packages/traffic/TrafficLane.h"
 #include "packages/traffic/TrafficManager.h"
@@ -13,7 +12,6 @@ namespace traffic {
 void RegisterTrafficComponents() {
   engine::RegisterComponent<TrafficManager>();
   engine::RegisterComponent<TrafficCar>();
-  engine::RegisterComponent<TownGrid>();
   engine::RegisterComponent<TrafficLane>();
   engine::RegisterComponent<TrafficStop>();
 }

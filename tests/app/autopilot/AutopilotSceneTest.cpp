@@ -14,9 +14,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Selections.h"
 #include "game/rules/TrafficLight.h"
+#include "packages/town/TownGrid.h"
 #include "packages/traffic/Lane.h"
 #include "packages/traffic/RoadGraph.h"
-#include "packages/traffic/TownGrid.h"
 #include "packages/traffic/TrafficCar.h"
 #include "packages/vehicle/CarController.h"
 
@@ -89,7 +89,7 @@ TEST_F(SchoolDrive, WaitsInsideTheLightsZoneUntilGreenThenGoes) {
 // the car has gone, the junction's own timer (the two streets in opposite phases) runs again.
 TEST_F(SchoolDrive, TheTownsCarsAtTheJunctionObeyTheLightTheLearnerWaitsAt) {
   auto* light = scene_->Find("Levels/Level0/LightJunction2_2")->GetComponent<game::TrafficLight>();
-  auto* town = scene_->FindComponent<traffic::TownGrid>();
+  auto* town = scene_->FindComponent<town::TownGrid>();
   ASSERT_NE(light, nullptr);
   ASSERT_NE(town, nullptr);
   // The stop lines round junction 2_2, by street: north-south (0) and east-west (1).

@@ -17,15 +17,15 @@
 #include "game/hud/RouteGuide.h"
 #include "game/school/ArrowFace.h"
 #include "game/school/Player.h"
-#include "packages/traffic/TownGrid.h"
+#include "packages/town/TownGrid.h"
 
 namespace app {
 namespace {
 
 using engine::Vec3;
 using game::TurnKind;
-using traffic::Heading;
-using traffic::JunctionId;
+using town::Heading;
+using town::JunctionId;
 
 Heading Facing(const engine::Transform& car) {
   const Vec3 f = car.Forward();
@@ -35,8 +35,8 @@ Heading Facing(const engine::Transform& car) {
 
 TurnKind TurnBetween(Heading in, Heading out) {
   if (in == out) return TurnKind::Straight;
-  const Vec3 a = traffic::HeadingVector(in);
-  const Vec3 b = traffic::HeadingVector(out);
+  const Vec3 a = town::HeadingVector(in);
+  const Vec3 b = town::HeadingVector(out);
   return a.z * b.x - a.x * b.z > 0.0f ? TurnKind::Right : TurnKind::Left;
 }
 
@@ -66,7 +66,7 @@ class Guidance : public ::testing::TestWithParam<int> {
     engine::Scene& scene = *engine_.ActiveScene();
     auto* guide = scene.Find("Canvas/Hud")->GetComponent<game::RouteGuide>();
     auto* map = scene.Find("Canvas/Hud/Minimap")->GetComponent<game::Minimap>();
-    const auto* town = scene.FindComponent<traffic::TownGrid>();
+    const auto* town = scene.FindComponent<town::TownGrid>();
     const game::Player* player = game::Player::Instance.TryGet();
     if (guide == nullptr || map == nullptr || town == nullptr || player == nullptr) return;
 

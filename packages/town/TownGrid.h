@@ -2,31 +2,34 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Material.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/List.h"
-#include "packages/traffic/TownLayout.h"
-#include "packages/traffic/TownScenery.h"
+#include "packages/town/TownLayout.h"
+#include "packages/town/TownScenery.h"
 
 namespace engine {
 class Mesh;
 }
 
 namespace traffic {
-
 class JunctionGovernor;
 class JunctionSignal;
 class RoadGraph;
 class TrafficManager;
+}  // namespace traffic
+
+namespace town {
 
 // A grid town a learner would recognise, built when its object wakes: blocks with raised
 // pavements, buildings and street trees (or a park), two-lane streets with centre lines, and
 // at the chosen junctions traffic lights, stop signs or zebra crossings. Kerbs are solid, so a
-// car stays on the road; along the river the bank is open and a "Fail" zone covers it. The
-// town's traffic drives round every block (and round the whole town) in the right-hand lane,
+// car stays on the road; along the river the bank is open and a zone tagged `bankTag` covers it.
+// The town's traffic drives round every block (and round the whole town) in the right-hand lane,
 // and waits at the lights; the road graph goes to `traffic`.
 //
 // The plan is TownLayout's, centred on this object's position (the town is never turned or
@@ -53,7 +56,7 @@ class TownGrid : public engine::Behaviour {
   // Building heights, trees and colours follow from it: the same seed, the same town.
   int seed = 1;
   float speedLimit = 40.0f;  // km/h, for the traffic
-  engine::Ref<TrafficManager> traffic;
+  engine::Ref<traffic::TrafficManager> traffic;
   // Junction indices (i + j × (blocksX + 1)); an index outside the grid is reported and left out.
   engine::List<int> lightJunctions = engine::List<int>("lightJunctions");
   engine::List<int> stopJunctions = engine::List<int>("stopJunctions");
@@ -61,6 +64,8 @@ class TownGrid : public engine::Behaviour {
   // A block index (i + j × blocksX) laid out as a park; -1 for none.
   int parkBlock = -1;
   TownEdge riverEdge = TownEdge::None;
+  // The tag of the zone over the river bank ("" for none): the game decides what going in means.
+  std::string bankTag;
 
   // The town's looks; any left empty gets a plain colour.
   MaterialRef roadMaterial;
@@ -81,7 +86,7 @@ class TownGrid : public engine::Behaviour {
 
   // The plan the town was built from; built on Awake (nullptr before).
   const TownLayout* layout() const { return layout_.get(); }
-  const std::shared_ptr<RoadGraph>& roadGraph() const { return graph_; }
+  const std::shared_ptr<traffic::RoadGraph>& roadGraph() const { return graph_; }
 
   // Queries in world space. Each throws std::logic_error before the town is built; junctions
   // and blocks outside the grid throw std::out_of_range.
@@ -95,7 +100,7 @@ class TownGrid : public engine::Behaviour {
   // Hands the lit junction that a driver at `from` heading along `heading` meets next (within
   // kGovernReach metres) to `governor` while it is in charge; false when there is none.
   bool Govern(engine::Vec3 from, engine::Vec3 heading,
-              std::weak_ptr<const JunctionGovernor> governor);
+              std::weak_ptr<const traffic::JunctionGovernor> governor);
   static constexpr float kGovernReach = 40.0f;
 
   void Awake() override;
@@ -106,8 +111,8 @@ class TownGrid : public engine::Behaviour {
   const TownLayout& Built() const;
   // The junctions of one list field that exist; each index that does not is reported.
   std::vector<JunctionId> Junctions(const engine::List<int>& indices, const char* field) const;
-  std::shared_ptr<RoadGraph> MakeRoadGraph(const std::vector<JunctionId>& lit,
-                                           const std::vector<JunctionId>& zebras);
+  std::shared_ptr<traffic::RoadGraph> MakeRoadGraph(const std::vector<JunctionId>& lit,
+                                                    const std::vector<JunctionId>& zebras);
   TownLooks Looks();
   MaterialRef OrPlain(const MaterialRef& chosen, engine::Color color);
 
@@ -119,13 +124,13 @@ class TownGrid : public engine::Behaviour {
 
   engine::Vec3 origin_;
   std::unique_ptr<TownLayout> layout_;
-  std::shared_ptr<RoadGraph> graph_;
+  std::shared_ptr<traffic::RoadGraph> graph_;
   // Two per junction (north-south, east-west), set at the lit ones only.
-  std::vector<std::shared_ptr<JunctionSignal>> signals_;
+  std::vector<std::shared_ptr<traffic::JunctionSignal>> signals_;
   // The meshes and fallback materials the scenery draws with: the renderers only hold weak
   // references, so the town keeps them.
   std::vector<std::shared_ptr<engine::Mesh>> meshes_;
   std::vector<std::shared_ptr<engine::Material>> materials_;
 };
 
-}  // namespace traffic
+}  // namespace town

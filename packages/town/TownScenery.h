@@ -8,14 +8,14 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
-#include "packages/traffic/TownLayout.h"
+#include "packages/town/TownLayout.h"
 
 namespace engine {
 class GameObject;
 class Mesh;
 }  // namespace engine
 
-namespace traffic {
+namespace town {
 
 // What the town is drawn with; every material is set (the town fills in plain colours).
 struct TownLooks {
@@ -42,6 +42,9 @@ struct TownFeatures {
   std::vector<JunctionId> zebras;
   int parkBlock = -1;
   TownEdge river = TownEdge::None;
+  // The tag of the zone over the river bank, by which a game knows that a car went in; empty
+  // leaves the bank untagged.
+  std::string bankTag;
   int seed = 1;
 };
 
@@ -51,7 +54,7 @@ struct TownFeatures {
 // The meshes it makes are handed to the caller, who keeps them alive.
 //
 // Names are stable, for tests and later wiring: "Block 2 3", "Junction 1 4/Light North",
-// "River/Bank" (tagged "Fail"), "Ground/Hedges", "Ground/Hills".
+// "River/Bank" (tagged with the features' bank tag), "Ground/Hedges", "Ground/Hills".
 class TownScenery {
  public:
   static constexpr float kKerbHeight = 0.15f;
@@ -136,4 +139,4 @@ class TownScenery {
   std::shared_ptr<engine::Mesh> markings_;
 };
 
-}  // namespace traffic
+}  // namespace town

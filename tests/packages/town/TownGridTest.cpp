@@ -16,15 +16,19 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneError.h"
+#include "packages/town/TownComponents.h"
+#include "packages/town/TownGrid.h"
 #include "packages/traffic/RoadGraph.h"
-#include "packages/traffic/TownGrid.h"
-#include "packages/traffic/TrafficComponents.h"
 #include "packages/traffic/TrafficManager.h"
 
-namespace traffic {
+namespace town {
 namespace {
 
 using engine::Vec3;
+using traffic::Lane;
+using traffic::RoadGraph;
+using traffic::StopPoint;
+using traffic::TrafficManager;
 
 // A 3 × 3 town of 40 m blocks and 10 m streets (pitch 50 m, junctions at -75, -25, 25, 75),
 // placed away from the world's origin so the queries must take its position into account.
@@ -57,6 +61,7 @@ class TownGridTest : public ::testing::Test {
       town_->stopJunctions = {0, 99};
       town_->parkBlock = 4;
       town_->riverEdge = TownEdge::North;
+      town_->bankTag = "Deep water";
     });
   }
   void TearDown() override { engine::Log::SetEcho(true); }
@@ -134,7 +139,7 @@ TEST_F(TownGridTest, KerbsAndTheTownsEdgeAreSolidButTheRiverBankIsOpenAndFatal) 
 
   engine::GameObject* bank = scene().Find("Town/River/Bank");
   ASSERT_NE(bank, nullptr);
-  EXPECT_EQ(bank->tag(), "Fail");
+  EXPECT_EQ(bank->tag(), "Deep water") << "the tag the scene gives the bank";
   auto* zone = bank->GetComponent<engine::BoxCollider>();
   ASSERT_NE(zone, nullptr);
   EXPECT_TRUE(zone->isTrigger());
@@ -199,7 +204,7 @@ TEST_F(TownGridTest, QueriesAnswerInWorldSpace) {
 TEST(TownGridFields, SceneDataThatMakesNoTownIsRefusedWhereItIsWritten) {
   engine::Log::SetEcho(false);
   engine::RegisterPhysicsComponents();
-  RegisterTrafficComponents();
+  RegisterTownComponents();
   engine::Engine engine;
   engine.Scenes().RegisterBuilder("Empty", [](engine::Scene&) {});
   ASSERT_TRUE(engine.Scenes().LoadNow("Empty"));
@@ -229,4 +234,4 @@ TEST(TownGridFields, SceneDataThatMakesNoTownIsRefusedWhereItIsWritten) {
 }
 
 }  // namespace
-}  // namespace traffic
+}  // namespace town

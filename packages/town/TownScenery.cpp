@@ -1,4 +1,4 @@
-#include "packages/traffic/TownScenery.h"
+#include "packages/town/TownScenery.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace traffic {
+namespace town {
 
 namespace {
 
@@ -263,7 +263,7 @@ void TownScenery::AddCountryside(GameObject& ground) {
 }
 
 // The river: water in a cut below the bank, a bed to land on, grass beyond, and over the bank
-// and the water a zone tagged "Fail": a car that leaves the road here ends the run.
+// and the water a zone with the bank's tag, which the game can make fatal.
 void TownScenery::AddRiver() {
   GameObject& river = Group("River");
   const float nearBank = RiverNear();
@@ -316,7 +316,8 @@ void TownScenery::AddRiver() {
     } else if (name == "Far Bank") {
       Slab(river, name, centre, size, looks_.grass, 8.0f, true);
     } else {
-      Wall(river, name, centre, size, true).SetTag("Fail");
+      GameObject& bank = Wall(river, name, centre, size, true);
+      if (!features_.bankTag.empty()) bank.SetTag(features_.bankTag);
     }
   }
 }
@@ -628,4 +629,4 @@ void TownScenery::AddStopLine(JunctionId id, Heading approach, float fromCentre)
   Paint(*markings_, at, northSouth ? Vec2{across, 0.45f} : Vec2{0.45f, across});
 }
 
-}  // namespace traffic
+}  // namespace town

@@ -1,4 +1,4 @@
-#include "packages/traffic/TownLayout.h"
+#include "packages/town/TownLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 
 #include "engine/math/MathUtil.h"
 
-namespace traffic {
+namespace town {
 
 using engine::Vec3;
 
@@ -308,4 +308,4 @@ std::vector<Vec3> TownLayout::Route(Vec3 from, Vec3 to) const {
   return waypoints;
 }
 
-}  // namespace traffic
+}  // namespace town

@@ -5,7 +5,7 @@
 
 #include "engine/math/Vec3.h"
 
-namespace traffic {
+namespace town {
 
 // The four ways a car can face on the town's streets. North is +Z, east is +X.
 enum class Heading { North, East, South, West };
@@ -116,4 +116,4 @@ class TownLayout {
   float pavementWidth_;
 };
 
-}  // namespace traffic
+}  // namespace town

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "packages/traffic/TownLayout.h"
+#include "packages/town/TownLayout.h"
 
-namespace traffic {
+namespace town {
 namespace {
 
 using engine::Vec3;
@@ -181,4 +181,4 @@ TEST(TownLayoutTest, AGoalBehindIsReachedRoundABlockWithoutTurningBack) {
 }
 
 }  // namespace
-}  // namespace traffic
+}  // namespace town

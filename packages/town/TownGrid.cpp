@@ -1,4 +1,4 @@
-#include "packages/traffic/TownGrid.h"
+#include "packages/town/TownGrid.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -16,7 +16,7 @@
 #include "packages/traffic/TimedSignal.h"
 #include "packages/traffic/TrafficManager.h"
 
-namespace traffic {
+namespace town {
 
 namespace {
 
@@ -144,6 +144,7 @@ void TownGrid::Awake() {
   features.stopSigns = Junctions(stopJunctions, "stopJunctions");
   features.zebras = Junctions(zebraJunctions, "zebraJunctions");
   features.river = riverEdge;
+  features.bankTag = bankTag;
   features.seed = seed;
   features.parkBlock = parkBlock;
   if (parkBlock < -1 || parkBlock >= layout_->BlockCount()) {
@@ -156,15 +157,15 @@ void TownGrid::Awake() {
   meshes_ = scenery.Build();
 
   graph_ = MakeRoadGraph(features.lights, features.zebras);
-  if (TrafficManager* manager = traffic.TryGet()) manager->SetRoadGraph(graph_);
+  if (traffic::TrafficManager* manager = traffic.TryGet()) manager->SetRoadGraph(graph_);
 }
 
 // Every block is driven round clockwise in the lane next to it, so all turns are right turns
 // and no two loops cross; one loop runs round the whole town in the outer lanes the other
 // way. Where a loop enters a junction with lights, it stops at the line on red.
-std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>& lit,
-                                                   const std::vector<JunctionId>& zebras) {
-  auto graph = std::make_shared<RoadGraph>();
+std::shared_ptr<traffic::RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>& lit,
+                                                            const std::vector<JunctionId>& zebras) {
+  auto graph = std::make_shared<traffic::RoadGraph>();
   const float toLane = layout_->blockSize() * 0.5f + layout_->LaneOffset();
   for (int j = 0; j < layout_->blocksZ(); ++j) {
     for (int i = 0; i < layout_->blocksX(); ++i) {
@@ -181,20 +182,20 @@ std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>
 
   // Two signals per lit junction, north-south and east-west, half a cycle apart; neighbouring
   // junctions are staggered so the town does not switch all at once.
-  std::vector<std::shared_ptr<JunctionSignal>>& signals = signals_;
+  std::vector<std::shared_ptr<traffic::JunctionSignal>>& signals = signals_;
   signals.assign(static_cast<size_t>(layout_->JunctionCount()) * 2, nullptr);
   for (JunctionId junction : lit) {
     const int index = layout_->JunctionIndex(junction);
     const float stagger = static_cast<float>(index % 4) * 3.0f;
     for (int axis = 0; axis < 2; ++axis) {
-      auto signal = std::make_shared<JunctionSignal>(TimedSignal(
+      auto signal = std::make_shared<traffic::JunctionSignal>(traffic::TimedSignal(
           kGreenSeconds, kRedSeconds, stagger + static_cast<float>(axis) * kRedSeconds));
       graph->Keep(signal);
       signals[static_cast<size_t>(index) * 2 + static_cast<size_t>(axis)] = signal;
     }
   }
   for (int laneIndex = 0; laneIndex < graph->LaneCount(); ++laneIndex) {
-    Lane& lane = graph->lane(laneIndex);
+    traffic::Lane& lane = graph->lane(laneIndex);
     auto litJunctionAt = [&](float distance) -> std::optional<JunctionId> {
       auto junction = layout_->JunctionAt(lane.PositionAt(distance) - origin_);
       if (junction && Contains(lit, *junction)) return junction;
@@ -218,7 +219,8 @@ std::shared_ptr<RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>
   return graph;
 }
 
-bool TownGrid::Govern(Vec3 from, Vec3 heading, std::weak_ptr<const JunctionGovernor> governor) {
+bool TownGrid::Govern(Vec3 from, Vec3 heading,
+                      std::weak_ptr<const traffic::JunctionGovernor> governor) {
   heading.y = 0.0f;
   if (heading.Magnitude() < 1e-4f || signals_.empty()) return false;
   heading = heading.Normalized();
@@ -280,6 +282,7 @@ void TownGrid::Reflect(engine::TypeBuilder<TownGrid>& builder) {
   engine::Field(builder, "stopJunctions", &TownGrid::stopJunctions);
   engine::Field(builder, "zebraJunctions", &TownGrid::zebraJunctions);
   engine::Field(builder, "parkBlock", &TownGrid::parkBlock);
+  engine::Field(builder, "bankTag", &TownGrid::bankTag);
   engine::Field(builder, "riverEdge", &TownGrid::riverEdge,
                 engine::EnumNames<TownEdge>{{"None", TownEdge::None},
                                             {"North", TownEdge::North},
@@ -299,4 +302,4 @@ void TownGrid::Reflect(engine::TypeBuilder<TownGrid>& builder) {
   engine::Field(builder, "lensMaterials", &TownGrid::lensMaterials);
 }
 
-}  // namespace traffic
+}  // namespace town
