@@ -6,7 +6,12 @@
 #include "app/autopilot/DriverMath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/rules/Crossing.h"
+#include "game/rules/IndicatorChecker.h"
+#include "game/rules/StopSign.h"
 #include "game/rules/TrafficLight.h"
+#include "game/rules/ZebraCrossing.h"
 #include "game/school/ArrowFace.h"
 #include "packages/town/TownGrid.h"
 #include "packages/traffic/TrafficCar.h"
@@ -27,6 +32,17 @@ constexpr float kLaneHalfWidth = 2.2f;
 // Room kept to the car ahead when stopped behind it, metres from centre to centre.
 constexpr float kFollowGap = 8.0f;
 constexpr float kStuckSeconds = 4.0f;
+// Where the car's middle comes to rest before a stop line, metres: its nose short of the line.
+constexpr float kShortOfLine = 3.5f;
+// Metres from a stop line to the middle of its junction (a plain junction's line).
+constexpr float kLineToCentre = 6.0f;
+// How far before a checked turn the indicator goes on, metres before the zone's end.
+constexpr float kSignalAhead = 45.0f;
+// Whether a zone's own trigger still judges.
+bool Judging(const engine::Component& check) {
+  const auto* zone = check.gameObject().GetComponent<engine::BoxCollider>();
+  return zone != nullptr && zone->enabled();
+}
 constexpr float kReverseSeconds = 1.5f;
 
 }  // namespace
@@ -80,26 +96,114 @@ void Autopilot::Release() {
   if (auto* car = Car()) car->ClearExternalInput();
 }
 
+std::optional<float> Autopilot::AheadInLane(Vec3 point, Vec3 approach, Vec3 position, Vec3 forward,
+                                            float reach) {
+  if (Vec3::Dot(PathTracker::OnGround(approach).Normalized(), forward) < 0.7f) {
+    return std::nullopt;
+  }
+  const Vec3 offset = PathTracker::OnGround(point - position);
+  const float ahead = Vec3::Dot(offset, forward);
+  const Vec3 right{forward.z, 0.0f, -forward.x};
+  if (std::abs(Vec3::Dot(offset, right)) > kLaneHalfWidth + 0.5f) return std::nullopt;
+  if (ahead < -1.0f || ahead > reach) return std::nullopt;
+  return ahead;
+}
+
+std::optional<float> Autopilot::AheadInLane(const engine::Transform& zone, Vec3 position,
+                                            Vec3 forward, float reach) {
+  // The zone's forward is the way its traffic approaches.
+  return AheadInLane(zone.position(), zone.Forward(), position, forward, reach);
+}
+
 float Autopilot::LimitForLights(Vec3 position, Vec3 forward, float limit) {
   for (game::TrafficLight* light : scene_.FindComponents<game::TrafficLight>()) {
-    // The zone's forward is the way its traffic approaches; its centre is where to wait.
-    const engine::Transform& zone = light->transform();
-    if (Vec3::Dot(PathTracker::OnGround(zone.Forward()).Normalized(), forward) < 0.7f) continue;
-    const Vec3 offset = PathTracker::OnGround(zone.position() - position);
-    const float ahead = Vec3::Dot(offset, forward);
-    const Vec3 right{forward.z, 0.0f, -forward.x};
-    if (std::abs(Vec3::Dot(offset, right)) > kLaneHalfWidth + 0.5f) continue;
-    if (ahead < -1.0f || ahead > 45.0f) continue;
+    // The zone's centre is where to wait.
+    const std::optional<float> ahead = AheadInLane(light->transform(), position, forward, 45.0f);
+    if (!ahead) continue;
     using State = game::TrafficLight::TrafficLightState;
     const bool go = light->state() == State::Green && light->timeLeft() > 3.0f;
     if (go) continue;
-    const float allowed = DriverMath::StoppingSpeed(ahead);
+    const float allowed = DriverMath::StoppingSpeed(*ahead);
     if (allowed < limit) {
       limit = allowed;
       doing_ = "waiting for green at " + light->gameObject().Path();
     }
   }
   return limit;
+}
+
+bool Autopilot::CrossTrafficAt(Vec3 centre, Vec3 forward) const {
+  for (const traffic::TrafficCar* other : scene_.FindComponents<traffic::TrafficCar>()) {
+    const Vec3 heading = PathTracker::OnGround(other->transform().Forward()).Normalized();
+    if (std::abs(Vec3::Dot(heading, forward)) > 0.6f) continue;  // along the car's own street
+    const Vec3 toCentre = PathTracker::OnGround(centre - other->transform().position());
+    if (toCentre.Magnitude() > 16.0f) continue;
+    // Moving into the junction or standing in it; one waiting at its own line leaves it clear.
+    const bool coming = other->speed() > 1.0f && Vec3::Dot(toCentre, heading) > -3.0f;
+    if (coming || toCentre.Magnitude() < 6.0f) return true;
+  }
+  return false;
+}
+
+float Autopilot::LimitForStopSigns(Vec3 position, Vec3 forward, float limit) {
+  for (game::StopSign* sign : scene_.FindComponents<game::StopSign>()) {
+    if (!Judging(*sign)) continue;  // passed and done with
+    const engine::Transform& line = sign->transform();
+    const std::optional<float> ahead = AheadInLane(line, position, forward, 60.0f);
+    if (!ahead) continue;
+    if (sign->PlayerIn) enteredStops_.insert(sign);
+    const bool stood =
+        (enteredStops_.count(sign) != 0 && !sign->PlayerIn) || sign->SignFollowed->activeSelf();
+    const Vec3 centre = line.position() + PathTracker::OnGround(line.Forward()) * kLineToCentre;
+    // Stand first; then give way to whoever is crossing the junction.
+    if (stood && !CrossTrafficAt(centre, forward)) continue;
+    const float allowed = DriverMath::StoppingSpeed(*ahead - kShortOfLine);
+    if (allowed < limit) {
+      limit = allowed;
+      doing_ = (stood ? "giving way at " : "stopping at ") + sign->gameObject().Path();
+    }
+  }
+  return limit;
+}
+
+float Autopilot::LimitForCrossings(Vec3 position, Vec3 forward, float limit) {
+  for (game::ZebraCrossing* zebra : scene_.FindComponents<game::ZebraCrossing>()) {
+    // Into the zone, so its people set off, and the nose short of its far end.
+    const engine::Transform& zone = zebra->transform();
+    const auto* box = zebra->gameObject().GetComponent<engine::BoxCollider>();
+    const float halfDepth = box ? box->size().z * 0.5f : 6.0f;
+    const Vec3 farEnd = zone.position() + PathTracker::OnGround(zone.Forward()) * halfDepth;
+    const std::optional<float> ahead =
+        AheadInLane(farEnd, zone.Forward(), position, forward, 60.0f);
+    if (!ahead) continue;
+    // Everyone across and off the road: the way is clear.
+    bool waiting = zebra->character && !zebra->Characters.empty();
+    for (const auto& person : zebra->Characters) {
+      const engine::GameObject* walker = person.TryGet();
+      const auto* crossing = walker ? walker->GetComponent<game::Crossing>() : nullptr;
+      if (crossing && walker->activeInHierarchy() && crossing->onRoad()) waiting = true;
+    }
+    if (!waiting) continue;
+    const float allowed = DriverMath::StoppingSpeed(*ahead - kShortOfLine);
+    if (allowed < limit) {
+      limit = allowed;
+      doing_ = "letting people cross at " + zebra->gameObject().Path();
+    }
+  }
+  return limit;
+}
+
+void Autopilot::LookForCheckedTurns(Vec3 position, Vec3 forward) {
+  wantedIndicator_ = Indicator::None;
+  for (game::IndicatorChecker* check : scene_.FindComponents<game::IndicatorChecker>()) {
+    if (!Judging(*check)) continue;
+    if (!AheadInLane(check->transform(), position, forward, kSignalAhead)) continue;
+    if (check->LeftTurn) {
+      wantedIndicator_ = Indicator::Left;
+    } else if (check->RightTurn) {
+      wantedIndicator_ = Indicator::Right;
+    }
+  }
 }
 
 float Autopilot::LimitForTraffic(Vec3 position, Vec3 forward, float limit) {
@@ -148,7 +252,10 @@ void Autopilot::Step(float gameSeconds) {
   const auto turn = path_.SharpestTurnWithin(30.0f);
   float target = DriverMath::CornerSpeed(turn.degrees, turn.distance, kCruiseSpeed);
   target = LimitForLights(position, forward, target);
+  target = LimitForStopSigns(position, forward, target);
+  target = LimitForCrossings(position, forward, target);
   target = LimitForTraffic(position, forward, target);
+  LookForCheckedTurns(position, forward);
 
   vehicle::DriverInput input;
   if (reverseSeconds_ > 0.0f) {

@@ -14,6 +14,7 @@
 #include "engine/ui/UiDriver.h"
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
+#include "game/rules/TeachingPrompt.h"
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
 #include "game/school/Player.h"
@@ -72,6 +73,32 @@ void LevelRun::WatchVerdicts() {
   }
 }
 
+void LevelRun::UseInterface(const Autopilot& pilot) {
+  game::GameManager& manager = *game::GameManager::Instance;
+  if (pilot.wantedIndicator() != Autopilot::Indicator::None) {
+    engine::GameObject& button = pilot.wantedIndicator() == Autopilot::Indicator::Left
+                                     ? *manager.LeftButton
+                                     : *manager.RightButton;
+    // Child 1 is the highlight that shows the indicator on.
+    if (button.activeInHierarchy() && !button.GetChild(1).activeSelf()) Click(button);
+  }
+  engine::Scene* scene = engine_.ActiveScene();
+  if (!scene) return;
+  for (game::TeachingPrompt* check : scene->FindComponents<game::TeachingPrompt>()) {
+    const engine::GameObject& prompt = check->Prompt();
+    if (!prompt.activeInHierarchy()) {
+      promptFrames_.erase(&prompt);
+      continue;
+    }
+    if (++promptFrames_[&prompt] < kPromptReadFrames) continue;
+    promptFrames_.erase(&prompt);
+    if (auto* button = prompt.GetComponentInChildren<engine::Button>()) {
+      out_ << "  prompt: " << TextOf(prompt) << " (dismissed)\n";
+      Click(button->gameObject());
+    }
+  }
+}
+
 bool LevelRun::FollowTutorialStep(int index) {
   game::StartTutorial* tutorial = game::StartTutorial::Instance.TryGet();
   if (!tutorial || index >= static_cast<int>(tutorial->Button.size())) return false;
@@ -126,6 +153,7 @@ LevelRun::Result LevelRun::Play() {
       complete, *manager.FailPanel, kTimeLimit,
       [&](float seconds) {
         pilot.Step(seconds);
+        UseInterface(pilot);
         return std::string();
       },
       [&] { return pilot.CarPosition(); }, [&] { return pilot.doing(); }, [&] { WatchVerdicts(); });

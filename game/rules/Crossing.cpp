@@ -12,11 +12,12 @@
 namespace game {
 
 void Crossing::Reflect(engine::TypeBuilder<Crossing>& b) {
-  engine::Field(b, "WalkAnimation", &Crossing::WalkAnimation);
+  engine::RequiredField(b, "WalkAnimation", &Crossing::WalkAnimation);
   engine::Field(b, "cross", &Crossing::cross);
 }
 
 void Crossing::OnTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().CompareTag("Crossing")) onRoad_ = true;
   if (!IsPlayerCar(other) || hit) return;
   StartRoutine(Accident());
 }
@@ -34,7 +35,9 @@ engine::Routine Crossing::Accident() {
 }
 
 void Crossing::OnTriggerExit(engine::Collider& other) {
-  if (!other.gameObject().CompareTag("Crossing") || hit) return;
+  if (!other.gameObject().CompareTag("Crossing")) return;
+  onRoad_ = false;
+  if (hit) return;
   // The crossing may have cleared itself away already.
   if (ZebraCrossing* zebra = cross.TryGet()) zebra->CharacterPassed();
 }

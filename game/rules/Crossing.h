@@ -22,11 +22,16 @@ class Crossing : public engine::Behaviour {
 
   static void Reflect(engine::TypeBuilder<Crossing>& b);
 
+  // Between the pavements: drivers wait while anyone is.
+  bool onRoad() const { return onRoad_; }
+
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
  private:
   engine::Routine Accident();
+
+  bool onRoad_ = false;
 };
 
 }  // namespace game

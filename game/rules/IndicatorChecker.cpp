@@ -14,9 +14,9 @@ void IndicatorChecker::Reflect(engine::TypeBuilder<IndicatorChecker>& b) {
   engine::Field(b, "LeftTurn", &IndicatorChecker::LeftTurn);
   engine::Field(b, "RightTurn", &IndicatorChecker::RightTurn);
   engine::Field(b, "tutorial", &IndicatorChecker::tutorial);
-  engine::Field(b, "UsedBlinker", &IndicatorChecker::UsedBlinker);
-  engine::Field(b, "BlinkerNotUsed", &IndicatorChecker::BlinkerNotUsed);
-  engine::Field(b, "Tutorial", &IndicatorChecker::Tutorial);
+  engine::RequiredField(b, "UsedBlinker", &IndicatorChecker::UsedBlinker);
+  engine::RequiredField(b, "BlinkerNotUsed", &IndicatorChecker::BlinkerNotUsed);
+  engine::RequiredField(b, "Tutorial", &IndicatorChecker::Tutorial);
   b.Op("off", &IndicatorChecker::off);
 }
 

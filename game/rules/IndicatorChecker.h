@@ -34,7 +34,6 @@ class IndicatorChecker : public TeachingPrompt {
   // Delayed call: clears the verdicts and removes the check.
   void off();
 
- protected:
   engine::GameObject& Prompt() override { return *Tutorial; }
 
  private:

@@ -9,9 +9,9 @@ namespace game {
 
 void StopSign::Reflect(engine::TypeBuilder<StopSign>& b) {
   b.Inherit<TeachingPrompt>();
-  engine::Field(b, "SignFollowed", &StopSign::SignFollowed);
-  engine::Field(b, "SignNotFollowed", &StopSign::SignNotFollowed);
-  engine::Field(b, "Tutorial", &StopSign::Tutorial);
+  engine::RequiredField(b, "SignFollowed", &StopSign::SignFollowed);
+  engine::RequiredField(b, "SignNotFollowed", &StopSign::SignNotFollowed);
+  engine::RequiredField(b, "Tutorial", &StopSign::Tutorial);
   b.Op("off", &StopSign::off);
 }
 

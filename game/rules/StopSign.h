@@ -30,7 +30,6 @@ class StopSign : public TeachingPrompt {
   // Delayed call: clears the verdict.
   void off();
 
- protected:
   engine::GameObject& Prompt() override { return *Tutorial; }
 };
 

@@ -36,12 +36,11 @@ class TeachingPrompt : public engine::Behaviour {
 
   // For drivers and tests that read the check.
   bool PromptDismissed() const { return times != 0; }
+  // The prompt object the scene gave this check.
+  virtual engine::GameObject& Prompt() = 0;
 
  protected:
   explicit TeachingPrompt(Pace pace) : pace_(pace) {}
-
-  // The prompt object the scene gave this check.
-  virtual engine::GameObject& Prompt() = 0;
 
   // Shows the prompt and starts the ramp: a slow-down until the prompt is dismissed, a restore
   // after, so a second visit to a check whose prompt was dismissed brings back normal speed.

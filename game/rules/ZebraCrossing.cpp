@@ -1,6 +1,7 @@
 #include "game/rules/ZebraCrossing.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/Fields.h"
 #include "game/rules/Crossing.h"
@@ -10,14 +11,26 @@ namespace game {
 
 void ZebraCrossing::Reflect(engine::TypeBuilder<ZebraCrossing>& b) {
   b.Inherit<TeachingPrompt>();
-  engine::Field(b, "reward", &ZebraCrossing::reward);
-  engine::Field(b, "fine", &ZebraCrossing::fine);
-  engine::Field(b, "tutorial", &ZebraCrossing::tutorial);
+  engine::RequiredField(b, "reward", &ZebraCrossing::reward);
+  engine::RequiredField(b, "fine", &ZebraCrossing::fine);
+  engine::RequiredField(b, "tutorial", &ZebraCrossing::tutorial);
   engine::Field(b, "Characters", &ZebraCrossing::Characters);
   engine::Field(b, "character", &ZebraCrossing::character);
   engine::Field(b, "tutor", &ZebraCrossing::tutor);
   b.Op("CharacterPassed", &ZebraCrossing::CharacterPassed);
   b.Op("off", &ZebraCrossing::off);
+}
+
+void ZebraCrossing::Start() {
+  for (const auto& person : Characters) {
+    const engine::GameObject& walker = *person;
+    const auto* crossing = walker.GetComponent<Crossing>();
+    if (walker.GetComponent<engine::Animator>() == nullptr || crossing == nullptr ||
+        crossing->cross.TryGet() != this) {
+      engine::Log::Error(Describe() + ": " + walker.Path() +
+                         " needs an Animator and a Crossing whose cross is this crossing");
+    }
+  }
 }
 
 void ZebraCrossing::OnTriggerEnter(engine::Collider& other) {

@@ -31,12 +31,13 @@ class ZebraCrossing : public TeachingPrompt {
 
   static void Reflect(engine::TypeBuilder<ZebraCrossing>& b);
 
+  // A pedestrian who does not know this crossing can never report being across.
+  void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
   // A pedestrian has reached the far side.
   void CharacterPassed();
 
- protected:
   engine::GameObject& Prompt() override { return *tutorial; }
 
  private:

@@ -77,10 +77,15 @@ class ZebraRun : public CheckFixture {
   void OnRoad(int i) {
     people_[i]->transform().SetPosition({0.0f, 0.0f, kRoadZ + 1.5f * i});
     Frames(3);
+    // In a deep slow motion a physics step comes only every few frames.
+    for (int frame = 0; frame < 40 && !people_[i]->onRoad(); ++frame) Frames(1);
+    EXPECT_TRUE(people_[i]->onRoad());
   }
   void Across(int i) {
     people_[i]->transform().SetPosition({8.0f, 0.0f, kRoadZ + 1.5f * i});
     Frames(3);
+    for (int frame = 0; frame < 40 && people_[i]->onRoad(); ++frame) Frames(1);
+    EXPECT_FALSE(people_[i]->onRoad());
   }
   bool Walking(int i) const { return people_[i]->WalkAnimation->GetBool("Walk"); }
   bool Shown(const engine::Ref<engine::GameObject>& object) const { return object->activeSelf(); }
