@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 QualityState& State() {
-  return RenderSystem::Of(Engine::Current()).quality();
+  return RenderSystem::ForSettings(Engine::Current()).quality();
 }
 
 // Stores `value` in `slot` when it is one of the allowed values; otherwise logs what was refused

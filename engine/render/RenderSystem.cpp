@@ -11,6 +11,12 @@
 namespace engine {
 
 RenderSystem& RenderSystem::Of(Engine& engine) {
+  RenderSystem& system = ForSettings(engine);
+  system.plansWithoutBackend_ = true;
+  return system;
+}
+
+RenderSystem& RenderSystem::ForSettings(Engine& engine) {
   if (auto* existing = engine.FindSystem<RenderSystem>()) return *existing;
   return engine.AddSystem(std::make_unique<RenderSystem>());
 }
@@ -59,6 +65,7 @@ std::shared_ptr<Texture> RenderSystem::Capture() {
 }
 
 void RenderSystem::Draw(Scene& scene) {
+  if (!backend_ && !plansWithoutBackend_) return;
   const FramePlan plan = FramePlanner::Plan(scene.Service<RenderWorld>(), RenderSettings::Of(scene),
                                             quality_, Width(), Height(), stats_);
   ++framesPlanned_;

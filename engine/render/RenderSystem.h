@@ -13,12 +13,16 @@ class Engine;
 class Texture;
 
 // Draws the active scene at the frame's draw phase and holds the engine's quality settings.
-// Without a backend (headless) it still plans every frame, so draw calls, batches and culling
-// are counted exactly as a window would draw them.
+// Asked for with Of, it plans every frame even without a backend (headless), so draw calls,
+// batches and culling are counted exactly as a window would draw them.
 class RenderSystem : public EngineSystem {
  public:
-  // The engine's render system, added on first use.
+  // The engine's render system, added on first use; it plans every frame from now on.
   static RenderSystem& Of(Engine& engine);
+  // The same for code that only reads or sets the quality settings or captures the screen: a
+  // render system added here plans nothing until a backend draws or Of asks for plans, so a
+  // headless game whose settings touch the quality does not pay for frames nobody sees.
+  static RenderSystem& ForSettings(Engine& engine);
 
   RenderSystem();
   ~RenderSystem() override;
@@ -52,6 +56,7 @@ class RenderSystem : public EngineSystem {
   std::shared_ptr<Texture> headlessCapture_;
   RenderStats stats_;
   uint64_t framesPlanned_ = 0;
+  bool plansWithoutBackend_ = false;
   int headlessWidth_ = 1280;
   int headlessHeight_ = 720;
 };

@@ -7,11 +7,11 @@
 namespace engine {
 
 std::shared_ptr<Texture> ScreenCapture::CaptureScreenshotAsTexture() {
-  return RenderSystem::Of(Engine::Current()).Capture();
+  return RenderSystem::ForSettings(Engine::Current()).Capture();
 }
 
 void ScreenCapture::SetHeadlessImage(std::shared_ptr<Texture> image) {
-  RenderSystem::Of(Engine::Current()).SetHeadlessCapture(std::move(image));
+  RenderSystem::ForSettings(Engine::Current()).SetHeadlessCapture(std::move(image));
 }
 
 }  // namespace engine

@@ -235,3 +235,25 @@ TEST_F(QualitySettingsTest, LowLightsPerVertexUnlessShadowsAreAskedFor) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// A headless game that only touches the quality settings (or captures the screen) pays for no
+// frame plans; asking for the render system itself makes every frame planned again.
+TEST(RenderSystemPlans, SettingsAloneDoNotPlanHeadlessFrames) {
+  Engine engine;
+  engine.Scenes().RegisterBuilder("Empty", [](Scene&) {});
+  ASSERT_TRUE(engine.Scenes().LoadNow("Empty"));
+  QualitySettings::SetQualityLevel(0);
+  engine.RunFrames(3, 1.0 / 60.0);
+  RenderSystem* render = engine.FindSystem<RenderSystem>();
+  ASSERT_NE(render, nullptr) << "the settings are kept by the render system";
+  EXPECT_EQ(render->FramesPlanned(), 0u);
+  EXPECT_EQ(RenderSystem::Of(engine).quality().level, 0) << "the settings stay as set";
+  engine.RunFrames(3, 1.0 / 60.0);
+  EXPECT_EQ(render->FramesPlanned(), 3u);
+}
+
+}  // namespace
+}  // namespace engine::testing
