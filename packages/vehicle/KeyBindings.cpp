@@ -84,7 +84,8 @@ constexpr Table kDefaults{{
      "Back out of a panel",
      {Key::Escape, kNoKey},
      false,
-     {GamepadButton::East, kNoPad},
+     // Start backs out as Escape does: the panel on top closes, or else the run pauses.
+     {GamepadButton::East, GamepadButton::Start},
      ""},
     {Control::FocusNext, "Next button", {Key::Tab, kNoKey}, false, {kNoPad, kNoPad}, ""},
     {Control::FocusPrevious, "Previous button", {Key::Tab, kNoKey}, true, {kNoPad, kNoPad}, ""},

@@ -164,6 +164,29 @@ TEST_F(KeyControlsTest, EscapeClosesThePanelOnTopAndPausesOnlyWithoutOne) {
   EXPECT_EQ(pauses, 1);
 }
 
+TEST_F(KeyControlsTest, ThePadsStartPausesAndBacksOutAsEscapeDoes) {
+  int pauses = 0;
+  int resumes = 0;
+  auto start = [this] {
+    Input::FeedGamepadButton(engine::GamepadButton::Start, true);
+    Seconds(kFrame);
+    Input::FeedGamepadButton(engine::GamepadButton::Start, false);
+    Seconds(kFrame);
+  };
+  Keyed("Pause", {1700, 900}, Control::Pause, pauses);
+  Seconds(kFrame);
+  start();
+  EXPECT_EQ(pauses, 1);
+
+  GameObject& panel = Widget("PausePanel", {0, 0}, {1920, 1080});
+  engine::Button& resume = Keyed("Resume", {800, 400}, Control::Back, resumes);
+  resume.gameObject().SetParent(&panel, false);
+  Seconds(kFrame);
+  start();
+  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(resumes, 1);
+}
+
 TEST_F(KeyControlsTest, TabAndArrowsMoveTheFocusOverNavigableButtonsAndEnterUsesIt) {
   int top = 0;
   int left = 0;
