@@ -19,6 +19,7 @@
 #include "engine/scene/ContentFolder.h"
 #include "engine/scene/SceneFiles.h"
 #include "engine/ui/UiComponents.h"
+#include "game/colorpicker/ColorPickerComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/core/FirstRun.h"
 #include "game/core/Selections.h"
@@ -99,6 +100,7 @@ void RegisterAllComponents() {
   traffic::RegisterTrafficComponents();
   town::RegisterTownComponents();
   game::RegisterCoreComponents();
+  game::RegisterColorPickerComponents();
   game::RegisterSchoolComponents();
   game::RegisterRunComponents();
   game::RegisterParkingComponents();

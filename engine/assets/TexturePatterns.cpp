@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Color32.h"
+#include "engine/math/Hsv.h"
 #include "engine/math/Random.h"
 
 namespace engine {
@@ -70,6 +71,16 @@ std::shared_ptr<Texture> TexturePatterns::Gradient(int width, int height, Color 
       t = std::min(1.0f, std::hypot(x / w - 0.5f, y / h - 0.5f) / 0.70710678f);
     }
     return Color::Lerp(from, to, t);
+  });
+}
+
+std::shared_ptr<Texture> TexturePatterns::Hues(int width, int height, Direction direction) {
+  const float w = static_cast<float>(std::max(width - 1, 1));
+  const float h = static_cast<float>(std::max(height - 1, 1));
+  return Paint(width, height, [&](int x, int y) {
+    const float t = direction == Direction::Vertical ? (height - 1 - y) / h : x / w;
+    // Hue 1 would wrap back to 0: the last column is red again either way.
+    return t >= 1.0f ? Color::Red() : HSVToRGB(t, 1.0f, 1.0f);
   });
 }
 

@@ -25,6 +25,9 @@ class TexturePatterns {
   // From `from` to `to` across the image (Radial: from the centre outwards).
   static std::shared_ptr<Texture> Gradient(int width, int height, Color from, Color to,
                                            Direction direction);
+  // Every hue at full saturation and brightness, red to red again across the image (Vertical:
+  // from the bottom row up), as colour pickers show their hue scale.
+  static std::shared_ptr<Texture> Hues(int width, int height, Direction direction);
   // Smooth value noise between the two colours with features about `cell` pixels across; the
   // same seed gives the same image.
   static std::shared_ptr<Texture> Noise(int width, int height, int cell, uint64_t seed, Color low,

@@ -125,6 +125,13 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
         w, h, recipe.Require<Color>("from"), recipe.Require<Color>("to"),
         recipe.Get("direction", Direction::Vertical, DirectionCodec()));
   }
+  if (pattern == "hues") {
+    Recipe recipe(data, context, at);
+    recipe.Only({"pattern", "size", "direction"});
+    auto [w, h] = TextureSize(recipe);
+    return TexturePatterns::Hues(w, h,
+                                 recipe.Get("direction", Direction::Horizontal, DirectionCodec()));
+  }
   if (pattern == "noise") {
     Recipe recipe(data, context, at);
     recipe.Only({"pattern", "size", "cell", "seed", "colors"});
@@ -141,9 +148,9 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
     return TexturePatterns::Frame(w, h, Positive(recipe, "border", 2, kMaxTextureSide),
                                   recipe.Require<Color>("edge"), recipe.Require<Color>("fill"));
   }
-  context.Fail(
-      JsonPath(at, "pattern"),
-      "unknown pattern \"" + pattern + "\" (solid, checker, stripes, gradient, noise or frame)");
+  context.Fail(JsonPath(at, "pattern"),
+               "unknown pattern \"" + pattern +
+                   "\" (solid, checker, stripes, gradient, hues, noise or frame)");
 }
 
 float PositiveLength(const Recipe& recipe, const char* key, float fallback) {

@@ -1,9 +1,11 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
 #include "engine/core/GameObject.h"
+#include "engine/math/HexColor.h"
 #include "engine/scene/Fields.h"
 
 namespace engine {
@@ -38,24 +40,12 @@ void ReadNumbers(const json& value, float (&out)[N], const char* shape, LoadCont
   for (size_t i = 0; i < N; ++i) ReadValue(value[i], out[i], context, JsonPath(at, i));
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
+// "#RRGGBB" or "#RRGGBBAA"; false for anything else (content files spell colours out in full).
 bool ParseHexColor(const std::string& text, Color& out) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-  uint8_t bytes[4] = {0, 0, 0, 255};
-  for (size_t i = 1, channel = 0; i < text.size(); i += 2, ++channel) {
-    const int high = HexDigit(text[i]);
-    const int low = HexDigit(text[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[channel] = static_cast<uint8_t>(high * 16 + low);
-  }
-  out = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+  if (text.size() != 7 && text.size() != 9) return false;
+  const std::optional<Color> color = ParseHtmlColor(text);
+  if (!color) return false;
+  out = *color;
   return true;
 }
 
