@@ -65,9 +65,6 @@ void MainMenu::Start() {
        &MainMenu::_OneTouch},
   }};
   for (const ListPanel& list : kLists) UnlockPass(list);
-  // The missions' entries lead nowhere until the game has their scenes.
-  if (!HasScene(kParkingScene)) ComingSoon(*MissionSelection, "MissionSelect");
-  if (!HasScene(kOneTouchScene)) ComingSoon(*OneTouchSelection, "OneTouchSelect");
 
   // Sound muted in a level's pause panel always comes back in the menu.
   engine::AudioListener::SetVolume(1.0f);
@@ -158,31 +155,13 @@ void MainMenu::LevelSelect(int level) {
 }
 
 void MainMenu::MissionSelect(int mission) {
-  if (!HasScene(kParkingScene)) return;
   MissionNo = mission;
   StartRoutine("MissionSelectWait", CommercialBreakThen(MissionSelection, kParkingScene));
 }
 
 void MainMenu::OneTouchSelect(int mission) {
-  if (!HasScene(kOneTouchScene)) return;
   MissionNo = mission;
   StartRoutine("OneTouchSelectWait", CommercialBreakThen(OneTouchSelection, kOneTouchScene));
-}
-
-bool MainMenu::HasScene(const char* sceneName) {
-  return engine::Engine::Current().Scenes().HasScene(sceneName);
-}
-
-void MainMenu::ComingSoon(engine::GameObject& list, const std::string& select) {
-  // The entries are the list's buttons that would choose a mission of that kind.
-  for (engine::Button* button : list.GetComponentsInChildren<engine::Button>(true)) {
-    for (const engine::PersistentCall& call : button->onClick.PersistentCalls()) {
-      if (call.target.TryGet() != this || call.operation->name != select) continue;
-      if (auto* label = button->gameObject().GetChild(0).GetComponent<engine::Text>())
-        label->SetText(kComingSoon);
-      break;
-    }
-  }
 }
 
 engine::Routine MainMenu::CommercialBreakThen(Panel list, std::string sceneName) {

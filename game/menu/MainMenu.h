@@ -36,7 +36,6 @@ class MainMenu : public engine::Behaviour, public MainMenuSelections {
   // Seconds of game time the commercial break stays up before the chosen scene is asked for.
   static constexpr double kCommercialBreakSeconds = 3.0;
   // What a mission entry says while the game has no scene for its missions.
-  static constexpr const char* kComingSoon = "Coming soon";
 
   // The panels.
   engine::Ref<engine::GameObject> Menu;
@@ -112,10 +111,6 @@ class MainMenu : public engine::Behaviour, public MainMenuSelections {
                              engine::Ref<engine::GameObject> shows);
   // Opens every completed entry of one list and shows the highest as its progress.
   void UnlockPass(const ListPanel& list);
-  static bool HasScene(const char* sceneName);
-  // The labels (child 0) of the list's entries bound to `select` say that their missions are
-  // still to come.
-  void ComingSoon(engine::GameObject& list, const std::string& select);
   engine::Routine CommercialBreakThen(engine::Ref<engine::GameObject> list, std::string sceneName);
 
   engine::Ref<loading::SceneLoader> loadingScreen_;

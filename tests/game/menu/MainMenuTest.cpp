@@ -381,47 +381,7 @@ TEST_F(MainMenuChoice, ALevelEntryLeadsIntoTheDrivingSchoolScene) {
   EXPECT_EQ(SceneName(), "GamePlay");
 }
 
-// The shipped game has no mission scenes yet: their entries say so, and pressing one starts no
-// break and leaves the player on the list.
-struct MissionList {
-  const char* name;
-  std::string list;
-};
-
-std::ostream& operator<<(std::ostream& out, const MissionList& c) {
-  return out << c.name;
-}
-
-class MissionsToCome : public MenuFixture, public ::testing::WithParamInterface<MissionList> {};
-
-TEST_P(MissionsToCome, EntriesSayComingSoonAndStartNoBreak) {
-  const std::string list = GetParam().list;
-  OpenMenu();
-  ShowOnly(list.substr(std::string("Canvas/").size()));
-  int entries = 0;
-  for (int i = 1; scene().Find(list + "/Mission" + std::to_string(i)) != nullptr; ++i) {
-    EXPECT_EQ(TextOf(list + "/Mission" + std::to_string(i) + "/Label"), "Coming soon");
-    ++entries;
-  }
-  EXPECT_GT(entries, 0);
-  MainMenu::MissionNo = 4;
-  ads::CallLog::Clear();
-  Press(list + "/Mission1");
-  engine_.RunFor(4.0, kFrame);
-  EXPECT_EQ(SceneName(), "MainMenu");
-  EXPECT_TRUE(Shown(list));
-  EXPECT_FALSE(Shown(kBreak));
-  EXPECT_EQ(MainMenu::MissionNo, 4);
-  EXPECT_TRUE(ads::CallLog::Calls().empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Lists, MissionsToCome,
-                         ::testing::Values(MissionList{"Parking", kMissions},
-                                           MissionList{"OneTouch", kOneTouch}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MainMenuChoice, MissionEntriesKeepTheirNamesOnceTheGameHasTheirScenes) {
-  WithMissionScenes();
+TEST_F(MainMenuChoice, MissionEntriesKeepTheirNames) {
   OpenMenu();
   EXPECT_EQ(TextOf(kMissions + "/Mission1/Label"), "Mission 1");
   EXPECT_EQ(TextOf(kOneTouch + "/Mission1/Label"), "Mission 1");
