@@ -49,6 +49,17 @@ float LocalRearAxle(const vehicle::CarController& car) {
   return count ? sum / static_cast<float>(count) : -1.3f;
 }
 
+// A collider's box seen from above.
+GroundBox GroundBoxOf(const engine::BoxCollider& collider) {
+  const engine::Transform& transform = collider.gameObject().transform();
+  const Vec3 size = collider.size();
+  const Vec3 scale = transform.lossyScale();
+  const Vec3 centre = transform.TransformPoint(collider.center());
+  const Vec3 forward = transform.Forward();
+  return {centre.x, centre.z, 0.5f * size.x * scale.x, 0.5f * size.z * scale.z,
+          YawOf(Vec3{forward.x, 0.0f, forward.z})};
+}
+
 std::string Where(GroundPose pose) {
   char text[64];
   std::snprintf(text, sizeof text, "(%.1f, %.1f)", pose.x, pose.z);
@@ -124,19 +135,15 @@ std::vector<GroundBox> ParkingPilot::Obstacles(const engine::Scene& scene,
     const int layer = object.layer();
     const bool named = layer == carLayer || layer == obstacleLayer;
     const bool fatal = layer == fireLayer || object.CompareTag("Fail");
-    const engine::Transform& transform = object.transform();
-    const Vec3 size = collider->size();
-    const Vec3 scale = transform.lossyScale();
-    const Vec3 centre = transform.TransformPoint(collider->center());
     if (!named && !fatal) {
       if (collider->isTrigger()) continue;
+      const engine::Transform& transform = object.transform();
       if (Vec3::Dot(transform.Up(), Vec3::Up()) < kUprightCosine) continue;
-      const float half = 0.5f * size.y * scale.y;
-      if (centre.y + half <= bodyBottom || centre.y - half >= bodyTop) continue;
+      const float centre = transform.TransformPoint(collider->center()).y;
+      const float half = 0.5f * collider->size().y * transform.lossyScale().y;
+      if (centre + half <= bodyBottom || centre - half >= bodyTop) continue;
     }
-    const Vec3 forward = transform.Forward();
-    boxes.push_back({centre.x, centre.z, 0.5f * size.x * scale.x, 0.5f * size.z * scale.z,
-                     YawOf(Vec3{forward.x, 0.0f, forward.z})});
+    boxes.push_back(GroundBoxOf(*collider));
   }
   return boxes;
 }
@@ -158,7 +165,11 @@ bool ParkingPilot::Replan(vehicle::CarController& car) {
   const GroundPose goal = Goal(car);
   const GroundPose start = RearAxleOf(car);
   const ParkingPlanner planner(footprint);
-  plan_ = planner.Find(start, goal, Obstacles(scene_, car));
+  // The spot takes the car over the moment it touches its zone: it is touched lined up.
+  const auto* zone = spot_->gameObject().GetComponent<engine::BoxCollider>();
+  GroundBox arrival;
+  if (zone) arrival = GroundBoxOf(*zone);
+  plan_ = planner.Find(start, goal, Obstacles(scene_, car), zone ? &arrival : nullptr);
   ++plans_;
   if (!plan_.found) {
     doing_ =

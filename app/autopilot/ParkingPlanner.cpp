@@ -19,6 +19,9 @@ constexpr float kSample = 0.1f;
 // Collision checks along a move are this far apart: less than half the thinnest obstacle the
 // scenes use (a cone), so nothing slips between two checks.
 constexpr float kCheckSpacing = 0.2f;
+// Poses checked along the way a spot draws the car into the goal, and the room kept there.
+constexpr int kDrawSteps = 10;
+constexpr float kDrawMargin = 0.05f;
 // The longest straight run to the goal tried from a pose, metres.
 constexpr float kLongestShot = 20.0f;
 
@@ -211,7 +214,8 @@ bool ParkingPlanner::Hits(GroundPose rearAxle, float margin,
 }
 
 ParkingPlanner::Plan ParkingPlanner::Find(GroundPose start, GroundPose goal,
-                                          const std::vector<GroundBox>& obstacles) const {
+                                          const std::vector<GroundBox>& obstacles,
+                                          const GroundBox* arrival) const {
   Plan plan;
   if (settings_.margins.empty()) {
     plan.why = "no room round the car to plan with";
@@ -227,27 +231,33 @@ ParkingPlanner::Plan ParkingPlanner::Find(GroundPose start, GroundPose goal,
     return plan;
   }
   int expansions = 0;
-  for (float margin : settings_.margins) {
-    if (Hits(goal, margin, obstacles)) continue;
-    // A car that starts closer to something than the margin still gets out: that room is
-    // tried with the tighter margins that follow.
-    if (Hits(start, margin, obstacles) && margin > tightest) continue;
-    // Wider rooms get a share of the search: where one finds no way soon, a tighter one
-    // usually does, and only the last is searched to the end.
-    const int budget = margin > tightest ? settings_.maxExpansions / 8 : settings_.maxExpansions;
-    Plan attempt =
-        Search(start, goal, obstacles, Hits(start, margin, obstacles) ? 0.0f : margin, budget);
-    expansions += attempt.expansions;
-    attempt.expansions = expansions;
-    if (attempt.found) return attempt;
-    plan = std::move(attempt);
+  // Lined up into the zone if any room allows, else as it must; within each, the widest room
+  // that finds a way. Wider rooms, and the lined-up tries, get a share of the search: where one
+  // finds no way soon, the next usually does, and only the very last is searched to the end.
+  for (const GroundBox* zone : {arrival, static_cast<const GroundBox*>(nullptr)}) {
+    if (zone == nullptr && arrival == nullptr && expansions > 0) break;
+    for (float margin : settings_.margins) {
+      if (Hits(goal, margin, obstacles)) continue;
+      // A car that starts closer to something than the margin still gets out: that room is
+      // tried with the tighter margins that follow.
+      if (Hits(start, margin, obstacles) && margin > tightest) continue;
+      const bool last = margin <= tightest && zone == nullptr;
+      const int budget = last ? settings_.maxExpansions : settings_.maxExpansions / 3;
+      Plan attempt = Search(start, goal, obstacles, zone,
+                            Hits(start, margin, obstacles) ? 0.0f : margin, budget);
+      expansions += attempt.expansions;
+      attempt.expansions = expansions;
+      if (attempt.found) return attempt;
+      plan = std::move(attempt);
+    }
+    if (arrival == nullptr) break;
   }
   return plan;
 }
 
 ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
                                             const std::vector<GroundBox>& allObstacles,
-                                            float margin, int budget) const {
+                                            const GroundBox* zone, float margin, int budget) const {
   Plan plan;
   plan.margin = margin;
   const Settings& s = settings_;
@@ -274,8 +284,30 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     }
     obstacles.push_back(box);
   }
-  const auto clear = [&](GroundPose pose) { return !Hits(pose, margin, obstacles); };
-
+  // A pose touching the arrival zone is where the spot takes the car over and draws it into
+  // the goal, straight across and turning as it goes: that sweep has to be clear.
+  const auto drawnClear = [&](GroundPose pose) {
+    const Axes from = AxesOf(pose.yaw);
+    const Axes to = AxesOf(goal.yaw);
+    const float fromX = pose.x + from.fx * car_.rearAxleToCentre;
+    const float fromZ = pose.z + from.fz * car_.rearAxleToCentre;
+    const float toX = goal.x + to.fx * car_.rearAxleToCentre;
+    const float toZ = goal.z + to.fz * car_.rearAxleToCentre;
+    const float turn = WrapAngle(goal.yaw - pose.yaw);
+    for (int step = 1; step <= kDrawSteps; ++step) {
+      const float t = static_cast<float>(step) / static_cast<float>(kDrawSteps);
+      const float yaw = pose.yaw + turn * t;
+      const Axes axes = AxesOf(yaw);
+      const GroundPose drawn{fromX + (toX - fromX) * t - axes.fx * car_.rearAxleToCentre,
+                             fromZ + (toZ - fromZ) * t - axes.fz * car_.rearAxleToCentre, yaw};
+      if (Hits(drawn, kDrawMargin, obstacles)) return false;
+    }
+    return true;
+  };
+  const auto clear = [&](GroundPose pose) {
+    if (Hits(pose, margin, obstacles)) return false;
+    return !zone || !Overlap(car_.Outline(pose, 0.0f), *zone) || drawnClear(pose);
+  };
   const float rearOverhang = car_.length * 0.5f - car_.rearAxleToCentre;
   const float pointClearance = 0.9f * std::max(0.0f, std::min(car_.width * 0.5f, rearOverhang));
   const std::vector<float> toGoal = DistancesToGoal(grid, goal, obstacles, pointClearance);

@@ -90,7 +90,12 @@ class ParkingPlanner {
   explicit ParkingPlanner(CarFootprint car) : car_(car) {}
   ParkingPlanner(CarFootprint car, Settings settings) : car_(car), settings_(std::move(settings)) {}
 
-  Plan Find(GroundPose start, GroundPose goal, const std::vector<GroundBox>& obstacles) const;
+  // `arrival`, when given, is a zone round the goal that takes the car over the moment it
+  // touches it and draws it into the goal in a straight sweep, turning as it goes: the plan
+  // touches it only where that sweep is clear of the obstacles. Where no way keeps to that,
+  // the plan touches the zone as it must.
+  Plan Find(GroundPose start, GroundPose goal, const std::vector<GroundBox>& obstacles,
+            const GroundBox* arrival = nullptr) const;
 
   // Whether a pose is near enough the goal to count as there (the settings' arrival).
   bool Arrived(GroundPose pose, GroundPose goal) const;
@@ -110,7 +115,7 @@ class ParkingPlanner {
 
  private:
   Plan Search(GroundPose start, GroundPose goal, const std::vector<GroundBox>& obstacles,
-              float margin, int budget) const;
+              const GroundBox* zone, float margin, int budget) const;
 
   CarFootprint car_;
   Settings settings_;

@@ -13,16 +13,15 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "game/core/Keys.h"
-#include "game/school/Player.h"
-#include "packages/vehicle/CarController.h"
 
 namespace app {
 namespace {
 
 // Two missions in a small scene of the missions' shape, opened as "Parking": a parallel slot
 // between two cars along a kerb, and a bay between two cars before a wall, with a cone in the
-// aisle and flames beyond it. Its cars are the shipped hatchback and saloon with the mission
-// car's component in place of the school's.
+// aisle and flames beyond it. Each spot's zone is a small box at its middle, which a car
+// reversing or turning in touches long before it stands straight. Its cars are the shipped
+// hatchback and saloon with the mission car's component in place of the school's.
 class MissionAutoplay : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -31,9 +30,6 @@ class MissionAutoplay : public ::testing::Test {
     InstallGame(engine_, Options{});
     engine_.Scenes().RegisterBuilder("Parking", [](engine::Scene& scene) {
       engine::SceneFile::Load(scene, DRIVETOWN_FIXTURES "/parking/missions.json");
-      for (auto* car : scene.FindComponents<vehicle::CarController>(true)) {
-        if (auto* school = car->gameObject().GetComponent<game::Player>()) scene.Destroy(*school);
-      }
     });
   }
   void TearDown() override {

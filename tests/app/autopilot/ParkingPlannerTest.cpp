@@ -167,6 +167,47 @@ TEST(ParkingPlanner, GoesRoundTheWallRatherThanThroughIt) {
   EXPECT_GT(east, 4.0f + 0.88f);
 }
 
+// A spot takes the car over as soon as it touches the spot's zone and draws it into place in
+// a straight sweep, turning as it goes, across whatever stands between: the plan touches the
+// zone only where that sweep passes clear.
+TEST(ParkingPlanner, TouchesTheSpotsZoneOnlyWhereBeingDrawnInHitsNothing) {
+  const CarFootprint car = Hatchback();
+  const ParkingPlanner planner(car);
+  // A slot 1.85 car lengths long between two cars along a kerb, a zone at its middle.
+  const std::vector<GroundBox> cars{ParkedCar(0, 5.9f), ParkedCar(0, -5.9f),
+                                    Box(-1.6f, 0, 0.3f, 30.0f)};
+  const GroundBox zone = Box(0, 0, 0.6f, 0.6f);
+  // The car comes up from behind the slot in the lane beside it.
+  const GroundPose start = Pose(2.3f, -16.0f, 0);
+  const GroundPose goal = Pose(0, -1.32f, 0);
+  // Where the plan first touches the zone, and whether the sweep from there hits a car.
+  const auto sweepHits = [&](const ParkingPlanner::Plan& plan) {
+    for (const PathSegment& segment : plan.segments) {
+      for (const GroundPose& pose : segment.poses) {
+        if (!ParkingPlanner::Overlap(car.Outline(pose, 0.0f), zone)) continue;
+        for (float t = 0.05f; t <= 1.0f; t += 0.05f) {
+          const float yaw = pose.yaw + ParkingPlanner::WrapAngle(goal.yaw - pose.yaw) * t;
+          const float x =
+              pose.x + std::sin(pose.yaw) * 1.32f +
+              (goal.x + std::sin(goal.yaw) * 1.32f - pose.x - std::sin(pose.yaw) * 1.32f) * t;
+          const float z =
+              pose.z + std::cos(pose.yaw) * 1.32f +
+              (goal.z + std::cos(goal.yaw) * 1.32f - pose.z - std::cos(pose.yaw) * 1.32f) * t;
+          const GroundPose drawn{x - std::sin(yaw) * 1.32f, z - std::cos(yaw) * 1.32f, yaw};
+          if (planner.Hits(drawn, 0.0f, cars)) return true;
+        }
+        return false;
+      }
+    }
+    return false;
+  };
+  // Nosing in at a slant, as a driver would, the sweep swings the tail into the car behind.
+  ASSERT_TRUE(sweepHits({true, "", 0.3f, 0, {{false, {Pose(1.83f, -3.24f, -28.0f)}}}}));
+  const ParkingPlanner::Plan careful = planner.Find(start, goal, cars, &zone);
+  ASSERT_TRUE(careful.found) << careful.why;
+  EXPECT_FALSE(sweepHits(careful));
+}
+
 struct OverlapCase {
   std::string name;
   GroundBox a;
