@@ -144,7 +144,8 @@ vehicle::DriverInput ParkingDriver::Step(const CarState& car, float seconds) {
   }
 
   doing_ = reverse ? "reversing" : "driving forward";
-  const float cruise = reverse ? kReverseSpeed : kForwardSpeed;
+  const float cruise =
+      std::max(kCreep, std::min(speedLimit_, reverse ? kReverseSpeed : kForwardSpeed));
   const float target = std::clamp(
       std::sqrt(2.0f * kDeceleration * std::max(0.0f, remaining - kEndTolerance)), kCreep, cruise);
   if (ahead < target) {

@@ -33,6 +33,8 @@ class ParkingDriver {
   ParkingDriver(std::vector<PathSegment> segments, float wheelbase);
 
   vehicle::DriverInput Step(const CarState& car, float seconds);
+  // The fastest the car may go for now, m/s (none below the creeping pace).
+  void SetSpeedLimit(float metresPerSecond) { speedLimit_ = metresPerSecond; }
 
   // Standing at the end of a stretch with more to drive.
   bool AtCusp() const { return phase_ == Phase::Shift && segment_ > 0 && !Finished(); }
@@ -64,6 +66,7 @@ class ParkingDriver {
   bool pressedLast_ = false;
   float phaseSeconds_ = 0.0f;
   float stuckSeconds_ = 0.0f;
+  float speedLimit_ = 1e9f;
   std::string doing_ = "starting";
 };
 

@@ -20,6 +20,10 @@ namespace {
 
 // A car held up this far off its plan, metres, plans again from where it is.
 constexpr float kOffPlan = 0.6f;
+// Near the spot's zone the car creeps, below the pace at which the brakes hold it as soon as
+// the pedals are let go: a spot that takes the car over may leave it rolling on its own.
+constexpr float kZoneApproach = 2.0f;  // metres round the car's outline
+constexpr float kZoneSpeed = 0.5f;     // m/s
 // Times a car that stopped off the spot's pose plans a short correction.
 constexpr int kCorrections = 3;
 // A box leaning further than this from upright (a ramp) is ground to drive on, not a wall.
@@ -232,6 +236,10 @@ void ParkingPilot::Step(float gameSeconds) {
       car->SetExternalInput(vehicle::DriverInput{});
       return;
     }
+  }
+  if (const auto* zone = spot_->gameObject().GetComponent<engine::BoxCollider>()) {
+    const GroundBox near = FootprintOf(*car).Outline(state.rearAxle, kZoneApproach);
+    driver_.SetSpeedLimit(ParkingPlanner::Overlap(near, GroundBoxOf(*zone)) ? kZoneSpeed : 1e9f);
   }
   car->SetExternalInput(driver_.Step(state, gameSeconds));
   doing_ = driver_.doing();
