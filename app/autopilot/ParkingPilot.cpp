@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/Tags.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/Gearbox.h"
 
@@ -120,9 +121,9 @@ GroundPose ParkingPilot::RearAxleOf(const vehicle::CarController& car) {
 
 std::vector<GroundBox> ParkingPilot::Obstacles(const engine::Scene& scene,
                                                const vehicle::CarController& car) {
-  const int carLayer = engine::Layers::NameToLayer("Car");
-  const int obstacleLayer = engine::Layers::NameToLayer("Obstacle");
-  const int fireLayer = engine::Layers::NameToLayer("Fire");
+  const int carLayer = game::layers::kCar.index;
+  const int obstacleLayer = game::layers::kObstacle.index;
+  const int fireLayer = game::layers::kFire.index;
   // The height of the car's body: solid scenery of no named layer matters only there.
   float bodyBottom = car.transform().position().y;
   float bodyTop = bodyBottom + 1.5f;
@@ -138,7 +139,7 @@ std::vector<GroundBox> ParkingPilot::Obstacles(const engine::Scene& scene,
     if (!collider->IsInWorld() || Within(object, car.gameObject())) continue;
     const int layer = object.layer();
     const bool named = layer == carLayer || layer == obstacleLayer;
-    const bool fatal = layer == fireLayer || object.CompareTag("Fail");
+    const bool fatal = layer == fireLayer || object.CompareTag(game::tags::kFail);
     if (!named && !fatal) {
       if (collider->isTrigger()) continue;
       const engine::Transform& transform = object.transform();

@@ -6,10 +6,10 @@
 
 namespace engine {
 
-// The layers of scene objects by name. One fixed table: scene files, physics, the traffic and
-// the game's checks all name layers ("Traffic", "Obstacle", "Car", "Fire"), and a GameObject
-// stores the index. Every layer collides with every other; physics queries choose layers with a
-// bit mask.
+// The layers of scene objects by name. One table: the engine's own layers keep their customary
+// slots (0, 1, 2, 4, 5), and a game names the spare ones it uses before it loads a scene; scene
+// files, physics and the game's checks then name layers, and a GameObject stores the index.
+// Every layer collides with every other; physics queries choose layers with a bit mask.
 class Layers {
  public:
   static constexpr int kCount = 32;
@@ -23,6 +23,11 @@ class Layers {
 
   // Every layer except IgnoreRaycast: what a ray cast sees when the caller does not choose.
   static constexpr uint32_t kDefaultRaycastLayers = kAll & ~(1u << kIgnoreRaycast);
+
+  // Names the spare slot `layer`. Naming it again with the same name changes nothing; a built-in
+  // slot, a slot with another name, a name another slot has, or a slot outside 0..31 throws
+  // std::invalid_argument. Slots never move once named, since objects hold the index.
+  static void Define(int layer, std::string_view name);
 
   // The index of a named layer, or -1 for a name that is not in the table.
   static int NameToLayer(std::string_view name);

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Fields.h"
+#include "game/core/Tags.h"
 #include "game/parking/Gameplay.h"
 #include "game/school/HealthBar.h"
 #include "game/school/Player.h"
@@ -41,8 +42,8 @@ void ParkingPlayer::Start() {
 
 void ParkingPlayer::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& zone = other.gameObject();
-  if (zone.CompareTag("Fail")) EmptyHealth();
-  if (zone.layer() == engine::Layers::NameToLayer("Fire")) {
+  if (zone.CompareTag(tags::kFail)) EmptyHealth();
+  if (zone.layer() == layers::kFire.index) {
     Player::Vibrate();
     EmptyHealth();
     Gameplay::Instance->warning->Play();
@@ -52,9 +53,9 @@ void ParkingPlayer::OnTriggerEnter(engine::Collider& other) {
 
 void ParkingPlayer::OnCollisionEnter(const engine::Collision& collision) {
   const int layer = collision.gameObject().layer();
-  if (layer == engine::Layers::NameToLayer("Obstacle")) {
+  if (layer == layers::kObstacle.index) {
     Crash(*Gameplay::Instance->warning);
-  } else if (layer == engine::Layers::NameToLayer("Car")) {
+  } else if (layer == layers::kCar.index) {
     Crash(*Gameplay::Instance->alarm);
   }
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Fields.h"
+#include "game/core/Tags.h"
 #include "game/rules/ZebraCrossing.h"
 #include "game/school/GameManager.h"
 #include "game/school/Player.h"
@@ -35,7 +36,7 @@ engine::Routine Crossing::Accident() {
 }
 
 void Crossing::OnTriggerExit(engine::Collider& other) {
-  if (!other.gameObject().CompareTag("Crossing")) return;
+  if (!other.gameObject().CompareTag(tags::kCrossing)) return;
   onRoad_ = false;
   if (hit) return;
   // The crossing may have cleared itself away already.

@@ -1,6 +1,7 @@
 #include "game/rules/RulesComponents.h"
 
 #include "engine/core/GameObject.h"
+#include "game/core/Tags.h"
 #include "game/rules/Barrier.h"
 #include "game/rules/CraneTrigger.h"
 #include "game/rules/Crossing.h"
@@ -15,6 +16,7 @@
 namespace game {
 
 void RegisterRulesComponents() {
+  RegisterLayers();
   engine::RegisterComponent<Barrier>();
   engine::RegisterComponent<CraneTrigger>();
   engine::RegisterComponent<TrafficLight>();

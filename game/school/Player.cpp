@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/scene/Fields.h"
 #include "game/core/Selections.h"
+#include "game/core/Tags.h"
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
 #include "game/school/StartTutorial.h"
@@ -44,13 +45,13 @@ void Player::OnTriggerEnter(engine::Collider& other) {
 }
 
 engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
-  if (zone->CompareTag("Tutorial")) {
+  if (zone->CompareTag(tags::kTutorial)) {
     StartTutorial::Instance->ButtonOn();
-  } else if (zone->CompareTag("Fail")) {
+  } else if (zone->CompareTag(tags::kFail)) {
     if (failCause_ == FailCause::None) failCause_ = FailCause::FatalZone;
     HealthBar::instance->healthBar->SetValue(0.0f);
     HealthBar::health = 0;
-  } else if (zone->CompareTag("SeatBelt")) {
+  } else if (zone->CompareTag(tags::kSeatBelt)) {
     if (!seatbelt) {
       engine::GameObject& fineObject = *GameManager::Instance->SeatbeltFine;
       fineObject.SetActive(true);
@@ -65,7 +66,7 @@ engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
 }
 
 void Player::OnCollisionEnter(const engine::Collision& collision) {
-  if (collision.gameObject().layer() != engine::Layers::NameToLayer("Traffic")) return;
+  if (collision.gameObject().layer() != layers::kTraffic.index) return;
   Vibrate();
   engine::Slider& bar = *HealthBar::instance->healthBar;
   bar.SetValue(bar.value() - 1.0f);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "game/core/Tags.h"
 #include "game/school/Environment.h"
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 void RegisterSchoolComponents() {
+  RegisterLayers();
   engine::RegisterComponent<GameManager>();
   engine::RegisterComponent<Player>();
   engine::RegisterComponent<HealthBar>();

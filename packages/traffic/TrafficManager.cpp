@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,6 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -67,6 +67,12 @@ std::vector<TrafficCar*> TrafficManager::Cars() const {
 }
 
 void TrafficManager::OnEnable() {
+  carLayer_ = carLayer.empty() ? engine::Layers::kDefault : engine::Layers::NameToLayer(carLayer);
+  if (carLayer_ < 0) {
+    engine::Log::Error(Describe() + ": no layer named \"" + carLayer +
+                       "\"; its cars stay on Default");
+    carLayer_ = engine::Layers::kDefault;
+  }
   running_ = true;
   retryIn_ = 0.0f;
   if (!graph_) graph_ = GraphFromScene();
@@ -189,7 +195,7 @@ bool TrafficManager::InCameraView(Vec3 point) const {
 void TrafficManager::Spawn(Spot spot) {
   const int index = made_++;
   engine::GameObject& car = scene().CreateObject("TrafficCar" + std::to_string(index));
-  car.SetLayer(engine::Layers::NameToLayer("Traffic"));
+  car.SetLayer(carLayer_);
   const Lane& lane = graph_->lane(spot.lane);
   car.transform().SetPositionAndRotation(
       lane.PositionAt(spot.distance) + Vec3::Up() * kRideHeight,
@@ -323,6 +329,7 @@ void TrafficManager::Pose(TrafficCar& car) const {
 void TrafficManager::Reflect(engine::TypeBuilder<TrafficManager>& builder) {
   engine::Field(builder, "amount", &TrafficManager::amount);
   engine::Field(builder, "spawnGap", &TrafficManager::spawnGap);
+  engine::Field(builder, "carLayer", &TrafficManager::carLayer);
   builder.Op("SetAmount", &TrafficManager::SetAmount);
 }
 

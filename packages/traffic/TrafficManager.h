@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
@@ -37,6 +39,8 @@ class TrafficManager : public engine::Behaviour {
   int amount = 12;
   // Least room between a new car and any other car, in metres.
   float spawnGap = 10.0f;
+  // The layer the cars are put on, by name, so the game can tell them apart; "" keeps Default.
+  std::string carLayer;
 
   void SetRoadGraph(std::shared_ptr<RoadGraph> graph) { graph_ = std::move(graph); }
   const std::shared_ptr<RoadGraph>& roadGraph() const { return graph_; }
@@ -77,6 +81,7 @@ class TrafficManager : public engine::Behaviour {
   engine::Random random_{20240607};
   float retryIn_ = 0.0f;
   int made_ = 0;
+  int carLayer_ = engine::Layers::kDefault;
   uint64_t steps_ = 0;
   bool running_ = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -61,6 +62,13 @@ class Listener : public Behaviour {
   }
 };
 
+// The layers these tests sort bodies by, named as a game names its own.
+inline void DefineTestLayers() {
+  Layers::Define(6, "Traffic");
+  Layers::Define(7, "Obstacle");
+  Layers::Define(10, "Player");
+}
+
 // An engine with physics and an empty scene, on a virtual clock of 1/50 s frames so that each
 // frame is exactly one fixed step.
 class PhysicsFixture : public ::testing::Test {
@@ -71,6 +79,7 @@ class PhysicsFixture : public ::testing::Test {
     Log::SetEcho(false);
     Log::ClearCapture();
     RegisterPhysicsComponents();
+    DefineTestLayers();
     engine_.AddSystem(std::make_unique<PhysicsSystem>());
     engine_.Scenes().RegisterBuilder("Test", [](Scene&) {});
     engine_.Scenes().RegisterBuilder("Other", [](Scene&) {});

@@ -53,18 +53,18 @@ TEST_P(RaycastTest, FindsTheClosestColliderOnTheChosenLayers) {
   EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
 }
 
-const uint32_t kNoTraffic = Layers::kAll & ~Layers::Mask({"Traffic"});
+// Masks made before any layer is named, so by index: Traffic is layer 6 in these tests.
+const uint32_t kNoTraffic = Layers::kAll & ~Layers::MaskOf(6);
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, RaycastTest,
-    ::testing::Values(RayCase{"SolidsOnly", Layers::kAll, QueryTriggers::Ignore, 100, "Taxi", 2.5f},
-                      RayCase{"WithTriggers", Layers::kAll, QueryTriggers::Collide, 100, "Zone",
-                              0.5f},
-                      RayCase{"SkipTraffic", kNoTraffic, QueryTriggers::Ignore, 100, "Wall", 5.5f},
-                      RayCase{"OnlyTraffic", Layers::Mask({"Traffic"}), QueryTriggers::Collide, 100,
-                              "Taxi", 2.5f},
-                      RayCase{"TooShort", Layers::kAll, QueryTriggers::Ignore, 2.0f, nullptr, 0},
-                      RayCase{"NoLayers", 0u, QueryTriggers::Collide, 100, nullptr, 0}),
+    ::testing::Values(
+        RayCase{"SolidsOnly", Layers::kAll, QueryTriggers::Ignore, 100, "Taxi", 2.5f},
+        RayCase{"WithTriggers", Layers::kAll, QueryTriggers::Collide, 100, "Zone", 0.5f},
+        RayCase{"SkipTraffic", kNoTraffic, QueryTriggers::Ignore, 100, "Wall", 5.5f},
+        RayCase{"OnlyTraffic", Layers::MaskOf(6), QueryTriggers::Collide, 100, "Taxi", 2.5f},
+        RayCase{"TooShort", Layers::kAll, QueryTriggers::Ignore, 2.0f, nullptr, 0},
+        RayCase{"NoLayers", 0u, QueryTriggers::Collide, 100, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, OverlapsReportEachColliderOnceByLayerAndTriggerChoice) {

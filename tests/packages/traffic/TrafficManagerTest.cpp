@@ -5,12 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -52,6 +52,9 @@ class TrafficFixture : public ::testing::Test {
     holder.SetActive(false);
     manager_ = &holder.AddComponent<TrafficManager>();
     manager_->SetRoadGraph(graph_);
+    // The layer a game would name for its town's cars.
+    engine::Layers::Define(20, "Town cars");
+    manager_->carLayer = "Town cars";
   }
   void TearDown() override { engine::Log::SetEcho(true); }
 
@@ -78,7 +81,7 @@ TEST_F(TrafficFixture, ActivationStartsTheTrafficAndDisablingTakesItAway) {
   EXPECT_EQ(manager_->CarCount(), 0u) << "nothing drives while the object is inactive";
   Start(5);
   EXPECT_EQ(manager_->CarCount(), 5u);
-  const int trafficLayer = engine::Layers::NameToLayer("Traffic");
+  const int trafficLayer = 20;
   for (TrafficCar* car : manager_->Cars()) {
     EXPECT_EQ(car->gameObject().layer(), trafficLayer);
     auto* body = car->gameObject().GetComponent<engine::Rigidbody>();
