@@ -18,7 +18,7 @@ void Crossing::Reflect(engine::TypeBuilder<Crossing>& b) {
 }
 
 void Crossing::OnTriggerEnter(engine::Collider& other) {
-  if (other.gameObject().CompareTag("Crossing")) onRoad_ = true;
+  if (other.gameObject().CompareTag(tags::kCrossing)) onRoad_ = true;
   if (!IsPlayerCar(other) || hit) return;
   StartRoutine(Accident());
 }
