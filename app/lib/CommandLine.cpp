@@ -65,6 +65,8 @@ const std::map<std::string, Flag>& Flags() {
       {"--version", {nullptr, [](Options& o, const std::string&) { return o.version = true; }}},
       {"--headless", {nullptr, [](Options& o, const std::string&) { return o.headless = true; }}},
       {"--fps", {nullptr, [](Options& o, const std::string&) { return o.fps = true; }}},
+      {"--profile-frame",
+       {nullptr, [](Options& o, const std::string&) { return o.profileFrame = true; }}},
       {"--no-ads", {nullptr, [](Options& o, const std::string&) { return o.noAds = true; }}},
       {"--crash-reports",
        {nullptr, [](Options& o, const std::string&) { return o.crashReports = true; }}},
@@ -181,6 +183,8 @@ std::string UsageText() {
          "  --frames N          stop after N frames\n"
          "  --screenshot FILE   write a PNG of the last frame\n"
          "  --fps               print frame-time statistics at exit\n"
+         "  --profile-frame     in a window: print at exit where a frame's time goes\n"
+         "                      (simulation, scene walk, draw submission, driver wait)\n"
          "  --data-dir DIR      keep saved progress in DIR\n"
          "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"
          "  --autoplay N|all    let the built-in driver play level N (1-6), or every level\n"

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,12 +54,34 @@ void PublishScreen(engine::SdlWindow& window, engine::GlRenderer& renderer) {
   engine::Screen::SetDpi(window.Dpi());
 }
 
+// Processor time of the whole process (every thread, the driver's too), in seconds.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Seconds since 1970 on the wall clock, which a script starting the game can read too.
+double WallClockSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderSystem& render,
-                     const engine::GlRenderer& renderer) {
+                     const engine::GlRenderer& renderer, double cpuSecondsPerFrame,
+                     double firstShown) {
   const engine::RenderStats& last = render.LastFrame();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("drivetown: frame times (first frame left out): %s\n", frames.Summary().c_str());
+  // A script that notes the clock before starting the game learns how long the start took.
+  std::printf("drivetown: first frame shown at %.6f s on the wall clock\n", firstShown);
+  // Unlike the frame times, the work a frame takes does not grow when other programs share the
+  // processor.
+  std::printf("drivetown: processor time per frame, all threads: %.2f ms\n",
+              cpuSecondsPerFrame * 1000.0);
   std::printf(
       "drivetown: last frame: %d draw calls (%d shadow, %d interface), %zu triangles, "
       "%zu static batches, %zu moving renderers, %zu culled\n",
@@ -181,6 +204,10 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   }
 
   engine::FrameTimeStats frameTimes;
+  engine::FrameSplit split;
+  double cpuAtStart = 0.0;
+  double firstShown = 0.0;
+  renderer.SetProfiling(options.profileFrame);
   int drawn = 0;
   Clock::time_point last = Clock::now();
   while (options.frames < 0 || drawn < options.frames) {
@@ -191,16 +218,37 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     const double elapsed = std::chrono::duration<double>(now - last).count();
     last = now;
     if (drawn > 1) frameTimes.Add(elapsed);
+    if (drawn == 1) cpuAtStart = CpuSeconds();
     // Without focus the game stands still (its clocks do not advance) but keeps drawing.
     engine.Frame(events.focused() ? elapsed : 0.0);
+    const Clock::time_point drawnAt = Clock::now();
     window.Swap();
+    if (options.profileFrame) {
+      // The driver may still be drawing after the swap returns; waiting here counts all of it.
+      glFinish();
+      const Clock::time_point shown = Clock::now();
+      const engine::RenderStats& stats = render.LastFrame();
+      if (drawn > 1) {
+        split.Add(std::chrono::duration<double>(shown - now).count(), stats.planSeconds,
+                  stats.submitSeconds - stats.driverWaitSeconds,
+                  stats.driverWaitSeconds + std::chrono::duration<double>(shown - drawnAt).count());
+      }
+    }
+    if (drawn == 0 && options.fps) {
+      glFinish();
+      firstShown = WallClockSeconds();
+    }
     ++drawn;
     if (!events.focused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 
   int status = 0;
   if (!options.screenshot.empty() && !WriteScreenshot(renderer, options.screenshot)) status = 1;
-  if (options.fps) PrintStatistics(frameTimes, render, renderer);
+  if (options.fps) {
+    const double frames = std::max<double>(1.0, static_cast<double>(drawn - 1));
+    PrintStatistics(frameTimes, render, renderer, (CpuSeconds() - cpuAtStart) / frames, firstShown);
+  }
+  if (options.profileFrame) std::printf("drivetown: frame split: %s\n", split.Summary().c_str());
   return status;
 }
 

@@ -2,7 +2,8 @@
 # Frame times of the GamePlay town (level 1 at its start, 1280x720, vsync off) for one or more
 # builds of the game, run in turns so a busy machine weighs on each alike. For each build and
 # quality level: the median of the runs' median frame times with their range, the same for the
-# 95th percentile, and the peak memory.
+# 95th percentile, the processor time per frame of all threads (which a busy machine hardly
+# changes, unlike the frame times) and the peak memory.
 #   bench/render/town-frames.sh [-r ROUNDS] [-q "0 1 2"] [-f FRAMES] BINARY...
 # Plays the content next to this script unless DRIVETOWN_CONTENT names another folder.
 # Draws on Mesa's software renderer without a display; LP_NUM_THREADS limits its threads.
@@ -32,7 +33,8 @@ for ((round = 0; round < rounds; ++round)); do
         { echo "$out" >&2; exit 1; }
       median=$(sed -n 's/.*median \([0-9.]*\) ms, 95th percentile \([0-9.]*\) ms.*/\1 \2/p' <<<"$out")
       peak=$(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$out")
-      echo "$b $q $median $peak" >>"$work/runs"
+      cpu=$(sed -n 's/.*processor time per frame, all threads: \([0-9.]*\) ms.*/\1/p' <<<"$out")
+      echo "$b $q $median $peak ${cpu:-0}" >>"$work/runs"
     done
   done
 done
@@ -40,11 +42,13 @@ summary() {  # the median and range of one column of numbers
   sort -n | awk '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
     printf "%7.2f (%.2f-%.2f)", m, v[1], v[NR]}'
 }
-printf "%-40s %-7s %-24s %-24s %s\n" build quality "median ms (range)" "p95 ms (range)" "peak MiB"
+printf "%-32s %-7s %-24s %-24s %-24s %s\n" build quality "median ms (range)" "p95 ms (range)" \
+  "CPU ms/frame (range)" "peak MiB"
 for q in $levels; do
   for ((b = 1; b <= $#; ++b)); do
     rows=$(awk -v b="$b" -v q="$q" '$1 == b && $2 == q' "$work/runs")
-    printf "%-40s %-7s %-24s %-24s %s\n" "${!b}" "$q" "$(awk '{print $3}' <<<"$rows" | summary)" \
-      "$(awk '{print $4}' <<<"$rows" | summary)" "$(awk '{print $5}' <<<"$rows" | summary)"
+    printf "%-32s %-7s %-24s %-24s %-24s %s\n" "${!b}" "$q" \
+      "$(awk '{print $3}' <<<"$rows" | summary)" "$(awk '{print $4}' <<<"$rows" | summary)" \
+      "$(awk '{print $6}' <<<"$rows" | summary)" "$(awk '{print $5}' <<<"$rows" | summary)"
   done
 done

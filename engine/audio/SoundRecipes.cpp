@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <initializer_list>
 #include <new>
 #include <optional>
@@ -401,8 +402,7 @@ SoundCanvas BuildLayers(RecipeObject& recipe, uint32_t seed) {
   for (size_t i = 0; i < parts.size(); ++i) {
     RecipeObject part(parts[i], recipe, JsonPath(recipe.Path("parts"), i));
     if (part.depth() > LoadContext::kMaxNesting) {
-      part.Fail("layers nest deeper than " + std::to_string(LoadContext::kMaxNesting) +
-                " levels");
+      part.Fail("layers nest deeper than " + std::to_string(LoadContext::kMaxNesting) + " levels");
     }
     const double at = part.Number("at", 0.0, 0.0, kLongestSound);
     SoundCanvas canvas = BuildCanvas(part, seed + static_cast<uint32_t>(i) + 1);
@@ -636,11 +636,20 @@ int LoadSoundRecipes(const std::string& path) {
     file.Fail("expected {\"sounds\": {\"Name\": recipe, ...}}");
   }
   file.Finish();
-  // Every clip is built before any is registered: a faulty file changes nothing.
-  std::vector<std::pair<std::string, std::shared_ptr<AudioClip>>> clips;
+  // The sounds are made side by side, each on a thread of its own (making them one after the
+  // other kept the game's first picture waiting), and every clip is built before any is
+  // registered: a faulty file changes nothing. The first fault in the order the sounds are read
+  // (by name) is the one told, as when they were made one by one.
+  std::vector<std::pair<std::string, std::future<std::shared_ptr<AudioClip>>>> building;
   for (const auto& [name, recipe] : document["sounds"].items()) {
-    clips.emplace_back(name, BuildSound(recipe, context, JsonPath("/sounds", name)));
+    const json* recipeInFile = &recipe;
+    building.emplace_back(name, std::async(std::launch::async, [recipeInFile, &context,
+                                                                at = JsonPath("/sounds", name)] {
+                            return BuildSound(*recipeInFile, context, at);
+                          }));
   }
+  std::vector<std::pair<std::string, std::shared_ptr<AudioClip>>> clips;
+  for (auto& [name, clip] : building) clips.emplace_back(name, clip.get());
   for (auto& [name, clip] : clips) Assets::Add<AudioClip>(name, std::move(clip));
   return static_cast<int>(clips.size());
 }

@@ -37,4 +37,25 @@ std::string FrameTimeStats::Summary() const {
   return text;
 }
 
+void FrameSplit::Add(double frameSeconds, double walkSeconds, double submitSeconds,
+                     double waitSeconds) {
+  walk_.Add(walkSeconds);
+  submission_.Add(submitSeconds);
+  wait_.Add(waitSeconds);
+  // Clock readings a hair apart can leave a tiny negative remainder.
+  simulation_.Add(std::max(0.0, frameSeconds - walkSeconds - submitSeconds - waitSeconds));
+}
+
+std::string FrameSplit::Summary() const {
+  char text[240];
+  std::snprintf(text, sizeof(text),
+                "simulation %.2f ms, scene walk %.2f ms, draw submission %.2f ms, driver wait "
+                "%.2f ms (medians; means %.2f, %.2f, %.2f, %.2f ms) over %zu frames",
+                simulation_.Median() * 1000.0, walk_.Median() * 1000.0,
+                submission_.Median() * 1000.0, wait_.Median() * 1000.0, simulation_.Mean() * 1000.0,
+                walk_.Mean() * 1000.0, submission_.Mean() * 1000.0, wait_.Mean() * 1000.0,
+                wait_.Count());
+  return text;
+}
+
 }  // namespace engine

@@ -24,4 +24,23 @@ class FrameTimeStats {
   std::vector<double> samples_;
 };
 
+// Where the time of each frame went, for --profile-frame: the game's own work (simulation), the
+// walk of the scene that plans what to draw, handing the plan to the drawing API, and waiting
+// for the driver to finish the picture and show it.
+class FrameSplit {
+ public:
+  // The whole frame and three of its parts; the simulation is what the parts leave over.
+  void Add(double frameSeconds, double walkSeconds, double submitSeconds, double waitSeconds);
+  const FrameTimeStats& simulation() const { return simulation_; }
+  const FrameTimeStats& walk() const { return walk_; }
+  const FrameTimeStats& submission() const { return submission_; }
+  const FrameTimeStats& wait() const { return wait_; }
+  // "simulation 1.20 ms, scene walk 0.30 ms, draw submission 2.00 ms, driver wait 9.00 ms
+  //  (medians; means 1.25, 0.31, 2.10, 9.40 ms) over 600 frames"
+  std::string Summary() const;
+
+ private:
+  FrameTimeStats simulation_, walk_, submission_, wait_;
+};
+
 }  // namespace engine

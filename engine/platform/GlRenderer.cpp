@@ -1,5 +1,7 @@
 #include "engine/platform/GlRenderer.h"
 
+#include <chrono>
+
 #include "engine/assets/Material.h"
 #include "engine/assets/Mesh.h"
 #include "engine/assets/Texture.h"
@@ -85,22 +87,36 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
-  if (plan.hasCamera && plan.shadow.enabled) DrawShadowMap(plan);
+  stats.driverWaitSeconds = 0.0;
+  if (plan.hasCamera && plan.shadow.enabled) {
+    DrawShadowMap(plan);
+    Finish(stats);
+  }
 
   target_.BindScene();
   glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (plan.sky) DrawSky(plan);
   if (plan.hasCamera) DrawScene(plan);
+  // After the scene, at the far end of the depth range: only pixels nothing covers are shaded.
+  if (plan.sky) DrawSky(plan);
+  Finish(stats);
 
   target_.Resolve();
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
   target_.Present(0, width_, height_);
+  Finish(stats);
   if (frame_ % 60 == 0) Sweep();
 }
 
+void GlRenderer::Finish(RenderStats& stats) {
+  if (!profiling_) return;
+  const auto start = std::chrono::steady_clock::now();
+  glFinish();
+  stats.driverWaitSeconds +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void GlRenderer::DrawSky(const FramePlan& plan) {
-  glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   sky_.Use();
   glUniform3f(skyHorizon_, plan.clearColor.r, plan.clearColor.g, plan.clearColor.b);
@@ -111,7 +127,6 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {
@@ -195,13 +210,16 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
   }
   target_.BindScene();
 
-  for (const StaticBatch* batch : plan.batches) {
-    BindMaterial(*batch->material, plan.textureLimit);
-    const GlGeometry& geometry = BatchGeometry(*batch);
-    geometry.Bind(0);
-    glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
-  }
-  for (const InstancedDraw& draw : plan.instanced) {
+  for (const DrawRef& ref : plan.opaqueOrder) {
+    if (!ref.instanced) {
+      const StaticBatch& batch = *plan.batches[ref.index];
+      BindMaterial(*batch.material, plan.textureLimit);
+      const GlGeometry& geometry = BatchGeometry(batch);
+      geometry.Bind(0);
+      glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+      continue;
+    }
+    const InstancedDraw& draw = plan.instanced[ref.index];
     BindMaterial(*draw.material, plan.textureLimit);
     const GlGeometry& geometry = MeshGeometry(*draw.mesh);
     geometry.Bind(UploadInstances(draw.models));

@@ -36,6 +36,8 @@ class GlRenderer : public RenderBackend {
   int Height() const override { return height_; }
 
   void DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) override;
+  // Waits for the driver after each pass and reports the waits in the stats (--profile-frame).
+  void SetProfiling(bool on) { profiling_ = on; }
   std::shared_ptr<Texture> CaptureLastFrame() override;
   void SceneUnloading(Scene& scene) override;
 
@@ -68,6 +70,8 @@ class GlRenderer : public RenderBackend {
   };
 
   void DrawShadowMap(const FramePlan& plan);
+  // When profiling: waits for the driver to finish what was handed to it, adding the wait.
+  void Finish(RenderStats& stats);
   LitProgram& Lit(const FramePlan& plan);
 
   void DrawSky(const FramePlan& plan);
@@ -82,6 +86,7 @@ class GlRenderer : public RenderBackend {
   int width_ = 1280;
   int height_ = 720;
   uint64_t frame_ = 0;
+  bool profiling_ = false;
   GlDialect dialect_;
   std::unordered_map<int, std::unique_ptr<LitProgram>> lit_;
   LitProgram* u_ = nullptr;  // the variant drawing now

@@ -21,6 +21,12 @@ struct InstancedDraw {
   std::vector<Matrix4> models;
 };
 
+// One scene draw call: a static batch or an instanced group, by its index in the plan.
+struct DrawRef {
+  bool instanced = false;
+  uint32_t index = 0;
+};
+
 struct ShadowPlan {
   bool enabled = false;
   bool soft = false;
@@ -68,6 +74,9 @@ struct FramePlan {
 
   std::vector<const StaticBatch*> batches;
   std::vector<InstancedDraw> instanced;
+  // The batches and instanced groups together, the nearest first (by the batch's centre and a
+  // group's nearest member).
+  std::vector<DrawRef> opaqueOrder;
   std::vector<const StaticBatch*> shadowBatches;
   std::vector<InstancedDraw> shadowInstanced;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -141,12 +142,26 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   }
 
   // Nearest first: hidden surfaces then fail the depth test before any shading, which is most of
-  // the cost on a software renderer.
+  // the cost on a software renderer. The car being driven is a moving renderer a few metres
+  // away, so moving groups take their place by their nearest member.
   const Vec3 eye = plan.cameraPosition;
-  auto nearer = [eye](const StaticBatch* a, const StaticBatch* b) {
-    return (a->bounds.Center() - eye).SqrMagnitude() < (b->bounds.Center() - eye).SqrMagnitude();
-  };
-  std::sort(plan.batches.begin(), plan.batches.end(), nearer);
+  std::vector<std::pair<float, DrawRef>> byDistance;
+  byDistance.reserve(plan.batches.size() + plan.instanced.size());
+  for (size_t i = 0; i < plan.batches.size(); ++i) {
+    byDistance.push_back({(plan.batches[i]->bounds.Center() - eye).SqrMagnitude(),
+                          DrawRef{false, static_cast<uint32_t>(i)}});
+  }
+  for (size_t i = 0; i < plan.instanced.size(); ++i) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const Matrix4& model : plan.instanced[i].models) {
+      nearest = std::min(nearest, (model.MultiplyPoint3x4(Vec3::Zero()) - eye).SqrMagnitude());
+    }
+    byDistance.push_back({nearest, DrawRef{true, static_cast<uint32_t>(i)}});
+  }
+  std::stable_sort(byDistance.begin(), byDistance.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  plan.opaqueOrder.reserve(byDistance.size());
+  for (const auto& [distance, ref] : byDistance) plan.opaqueOrder.push_back(ref);
 
   stats.staticBatches = plan.batches.size();
   stats.drawCalls = plan.DrawCalls();

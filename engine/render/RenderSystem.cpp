@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <chrono>
+
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -66,10 +68,17 @@ std::shared_ptr<Texture> RenderSystem::Capture() {
 
 void RenderSystem::Draw(Scene& scene) {
   if (!backend_ && !plansWithoutBackend_) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
   const FramePlan plan = FramePlanner::Plan(scene.Service<RenderWorld>(), RenderSettings::Of(scene),
                                             quality_, Width(), Height(), stats_);
   ++framesPlanned_;
-  if (backend_) backend_->DrawFrame(scene, plan, stats_);
+  const Clock::time_point planned = Clock::now();
+  stats_.planSeconds = std::chrono::duration<double>(planned - start).count();
+  if (backend_) {
+    backend_->DrawFrame(scene, plan, stats_);
+    stats_.submitSeconds = std::chrono::duration<double>(Clock::now() - planned).count();
+  }
 }
 
 void RenderSystem::SceneUnloading(Scene& scene) {

@@ -37,9 +37,9 @@ TEST(SoundRecipesTest, TheGamesSoundsAreAllMadeAndRegistered) {
   const std::string path = ContentDir() + "/sounds.json";
   const int added = LoadSoundRecipes(path);
   EXPECT_GE(added, 15);
-  for (const char* name : {"Click", "Beep", "Coin", "Horn", "Crash", "Fanfare", "EngineHum",
-                           "TyreSqueal", "Tick", "Tock", "Chime", "Buzz", "MusicCruise",
-                           "MusicSunset", "MusicTown"}) {
+  for (const char* name :
+       {"Click", "Beep", "Coin", "Horn", "Crash", "Fanfare", "EngineHum", "TyreSqueal", "Tick",
+        "Tock", "Chime", "Buzz", "MusicCruise", "MusicSunset", "MusicTown"}) {
     AudioClip* clip = Assets::Find<AudioClip>(name);
     ASSERT_NE(clip, nullptr) << name;
     EXPECT_GT(clip->length(), 0.0f) << name;
@@ -214,6 +214,21 @@ TEST(SoundRecipesFileTest, AFaultyFileRegistersNothing) {
   EXPECT_EQ(Assets::Find<AudioClip>("TestGood"), nullptr);
   std::ofstream(path) << "{\"sounds\": ";
   EXPECT_THROW(LoadSoundRecipes(path.string()), SceneError);
+  // Sounds are made side by side; of several faults the one told is the first in name order,
+  // the same on every run.
+  std::ofstream(path) << R"({"sounds": {"TestA": {"type": "tone"},
+                                        "TestB": {"type": "tone", "note": "Q"},
+                                        "TestC": {"type": "noise", "seconds": -1},
+                                        "TestD": {"type": "tone", "note": "Z"}}})";
+  for (int run = 0; run < 5; ++run) {
+    try {
+      LoadSoundRecipes(path.string());
+      ADD_FAILURE() << "a faulty file was accepted";
+    } catch (const SceneError& error) {
+      EXPECT_EQ(error.at(), "/sounds/TestB/note") << error.what();
+    }
+  }
+  EXPECT_EQ(Assets::Find<AudioClip>("TestA"), nullptr);
   std::filesystem::remove(path);
 }
 

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "RenderFixture.h"
+#include "engine/render/FramePlanner.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatcher.h"
 
 namespace engine::testing {
 namespace {
@@ -114,6 +121,36 @@ TEST_F(BatchingTest, WhatTheCameraCannotSeeIsNotDrawn) {
 
   camera_->SetFarClipPlane(250.0f);
   EXPECT_EQ(Frame().drawCalls, 3);
+}
+
+// Static cells and moving groups are drawn in one order, nearest first, so the car in front of
+// the camera hides the street behind it before the street is shaded.
+TEST_F(BatchingTest, DrawsGoNearestFirstWhetherStillOrMoving) {
+  StaticBatcher& cells = batcher();
+  cells.SetCellSize(20.0f);
+  auto green = std::make_shared<Material>();
+  Box({0.0f, 0.0f, 90.0f}, red_, true);   // a far cell
+  Box({0.0f, 0.0f, 50.0f}, red_, true);   // a middle cell
+  Box({0.0f, 0.0f, 4.0f}, blue_, false);  // the car ahead
+  Box({5.0f, 0.0f, 70.0f}, green, false);
+  Box({-5.0f, 0.0f, 30.0f}, green, false);  // the nearer of this group places it
+  RenderStats stats;
+  const FramePlan plan =
+      FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                         QualitySettings::Current(), 1280, 720, stats);
+  ASSERT_EQ(plan.opaqueOrder.size(), 4u);
+  std::vector<float> distances;
+  for (const DrawRef& ref : plan.opaqueOrder) {
+    if (ref.instanced) {
+      const InstancedDraw& draw = plan.instanced.at(ref.index);
+      float nearest = 1e9f;
+      for (const Matrix4& model : draw.models) nearest = std::min(nearest, model.m[14]);
+      distances.push_back(nearest);
+    } else {
+      distances.push_back(plan.batches.at(ref.index)->bounds.Center().z);
+    }
+  }
+  EXPECT_EQ(distances, (std::vector<float>{4.0f, 30.0f, 50.0f, 90.0f}));
 }
 
 TEST_F(BatchingTest, ManyStaticBoxesStayWellUnderTwoHundredDrawCalls) {
