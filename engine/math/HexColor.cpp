@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -40,6 +41,11 @@ std::optional<Color> ParseHtmlColor(std::string_view text) {
     bytes[channel] = static_cast<uint8_t>(value);
   }
   return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
+std::optional<Color> ParseHexDigits(std::string_view text) {
+  if (!text.empty() && text.front() == '#') return ParseHtmlColor(text);
+  return ParseHtmlColor("#" + std::string(text));
 }
 
 int ChannelByte(float channel) {

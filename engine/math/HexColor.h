@@ -14,6 +14,9 @@ namespace engine {
 // repeat each digit and a missing alpha is opaque. Anything else has no colour.
 std::optional<Color> ParseHtmlColor(std::string_view text);
 
+// The same digits with or without the "#", as players write colours.
+std::optional<Color> ParseHexDigits(std::string_view text);
+
 // Eight uppercase digits RRGGBBAA without "#": each channel the nearest 0..255 step (halves to
 // even), clamped.
 std::string HexRGBA(const Color& color);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/script/BuiltinCommands.h"
 #include "engine/script/ScenarioCommands.h"
@@ -71,6 +72,28 @@ void ExpectField(ScenarioPlayer& player, const CommandArgs& args) {
   const std::optional<json> found = field.Write(component);
   if (!found) throw ScenarioError(args.Text(1) + " cannot be read back");
   ExpectValue(player, args.Text(1) + " of " + Quoted(args.Text(0)), *found, args, 2);
+}
+
+// What a renderer's material shows: "color" is its main colour, any other name a float property
+// ("_Metallic", "_Glossiness").
+void ExpectMaterial(ScenarioPlayer& player, const CommandArgs& args) {
+  const auto& renderer = static_cast<const MeshRenderer&>(
+      player.ComponentAt(args.Text(0), TypeNameOf<MeshRenderer>()));
+  const Material* material = renderer.sharedMaterial().TryGet();
+  if (material == nullptr) throw ScenarioError("\"" + args.Text(0) + "\" shows no material");
+  const std::string& property = args.Text(1);
+  json found;
+  if (property == "color") {
+    const Color c = material->color();
+    found = json::array({c.r, c.g, c.b, c.a});
+  } else {
+    if (!material->HasFloat(property)) {
+      throw ScenarioError("the material of \"" + args.Text(0) + "\" has no float " +
+                          Quoted(property));
+    }
+    found = material->GetFloat(property);
+  }
+  ExpectValue(player, property + " of the material of " + Quoted(args.Text(0)), found, args, 2);
 }
 
 void ExpectLog(ScenarioPlayer& player, const CommandArgs& args, bool wanted) {
@@ -142,6 +165,8 @@ void AddExpectCommands(ScenarioCommands& commands) {
                  ExpectValue(player, "the position of " + Quoted(args.Text(0)),
                              json::array({at.x, at.y, at.z}), args, 1);
                });
+  commands.Add("expect material PATH PROPERTY VALUE [~TOLERANCE]", ExpectMaterial,
+               [](const CommandArgs& args) { return ScriptValue::Problem(args.Word(2)); });
   // A line of any level that contains the text, since the engine started.
   commands.Add("expect log TEXT", [](ScenarioPlayer& player, const CommandArgs& args) {
     ExpectLog(player, args, true);

@@ -1,10 +1,12 @@
 #include "game/colorpicker/ColorPicker.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/math/HexColor.h"
 #include "engine/math/Hsv.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Fields.h"
@@ -20,6 +22,7 @@ void ColorPicker::Reflect(engine::TypeBuilder<ColorPicker>& b) {
   engine::Field(b, "OnSubmit", &ColorPicker::OnSubmit);
   engine::Field(b, "OnCancel", &ColorPicker::OnCancel);
   b.Op("Open", static_cast<void (ColorPicker::*)()>(&ColorPicker::Open));
+  b.Op("OpenColor", &ColorPicker::OpenColor);
   b.Op("UI_Button_Apply", &ColorPicker::UI_Button_Apply);
   b.Op("UI_Button_Cancel", &ColorPicker::UI_Button_Cancel);
   b.Op("UI_Button_Picker", &ColorPicker::UI_Button_Picker);
@@ -62,6 +65,12 @@ void ColorPicker::Open() {
 void ColorPicker::Open(engine::Color color) {
   gameObject().SetActive(true);
   ShowEverywhere(color);
+}
+
+void ColorPicker::OpenColor(const std::string& hex) {
+  const std::optional<engine::Color> color = engine::ParseHexDigits(hex);
+  if (!color) throw std::invalid_argument("\"" + hex + "\" is no colour");
+  Open(*color);
 }
 
 void ColorPicker::UI_Button_Apply() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Behaviour.h"
@@ -30,6 +31,9 @@ class ColorPicker : public engine::Behaviour {
   // Shows the picker at white.
   void Open();
   void Open(engine::Color color);
+  // Open with a colour written as hexadecimal text, as scene data binds it to a button; text
+  // that is no colour is refused with std::invalid_argument and opens nothing.
+  void OpenColor(const std::string& hex);
   void UI_Button_Apply();
   void UI_Button_Cancel();
   // Starts a pick from the screen: after this frame is drawn, the colour under the pointer is

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/colorpicker/ColorPicker.h"
+#include "game/colorpicker/ColorPickerDemo.h"
 #include "game/colorpicker/ColorSlider.h"
 #include "game/colorpicker/HsbPicker.h"
 #include "game/colorpicker/InputChannel.h"
@@ -21,6 +22,7 @@ void RegisterColorPickerComponents() {
   engine::RegisterComponent<RectPicker>();
   engine::RegisterComponent<HsbPicker>();
   engine::RegisterComponent<ColorPicker>();
+  engine::RegisterComponent<ColorPickerDemo>();
 }
 
 }  // namespace game

@@ -19,13 +19,11 @@ void InputHex::SetLabel(const std::string& label) {
 }
 
 std::optional<engine::Color> InputHex::TypedValue() const {
-  std::string text = _input->text();
+  const std::string& text = _input->text();
   const size_t begin = text.find_first_not_of(" \t");
   if (begin == std::string::npos) return std::nullopt;
-  text = text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
   // Players copy colours with their "#" as often as without.
-  if (text.front() != '#') text.insert(text.begin(), '#');
-  return engine::ParseHtmlColor(text);
+  return engine::ParseHexDigits(text.substr(begin, text.find_last_not_of(" \t") - begin + 1));
 }
 
 engine::Color InputHex::Value() const {

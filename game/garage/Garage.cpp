@@ -297,6 +297,7 @@ void Garage::Reflect(engine::TypeBuilder<Garage>& b) {
       .Op("SureSpoiler", &Garage::SureSpoiler)
       .Op("BackSpoiler", &Garage::BackSpoiler)
       .Op("Customization", &Garage::Customization);
+  ReflectTuning(b);
 }
 
 }  // namespace game

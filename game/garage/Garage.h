@@ -10,6 +10,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/List.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/Selections.h"
 #include "game/garage/Spoiler.h"
@@ -114,6 +115,33 @@ class Garage : public engine::Behaviour, public GarageSelections {
   void BackSpoiler();
   void Customization();
 
+  // Paint, finish and suspension of the current car. The finish sliders edit its plain paint
+  // material (0..1); the suspension sliders are saved at every change for the level's tuning
+  // panel, which applies them to the car in play, and keep the same units (metres, degrees).
+  engine::Ref<engine::Slider> frontSuspension;
+  engine::Ref<engine::Slider> rearSuspension;
+  engine::Ref<engine::Slider> frontCamber;
+  engine::Ref<engine::Slider> rearCamber;
+  engine::Ref<engine::Slider> Metallic;
+  engine::Ref<engine::Slider> Smoothness;
+  // The last value of each suspension slider: process-wide, never saved.
+  static inline float fsValue = 0.0f;
+  static inline float rsValue = 0.0f;
+  static inline float fcValue = 0.0f;
+  static inline float rcValue = 0.0f;
+  // The grey every car can go back to.
+  static constexpr engine::Color kDefaultPaint{205 / 255.0f, 205 / 255.0f, 205 / 255.0f, 1.0f};
+
+  // Takes any texture off the paint; paint 0 is also the default grey, any other keeps the
+  // colour.
+  void ChangeColor(int color);
+  void SliderMetallic();
+  void SliderSmoothness();
+  void FrontSuspension();
+  void RearSuspension();
+  void FrontCamber();
+  void RearCamber();
+
   static void Reflect(engine::TypeBuilder<Garage>& b);
 
  private:
@@ -128,6 +156,9 @@ class Garage : public engine::Behaviour, public GarageSelections {
   static void MakeInteractable(const engine::Ref<engine::GameObject>& back);
   // Shows the picked spoiler with its price and buy control, and hides the set's others.
   void OfferSpoiler(bool takeBackUnbought);
+  static void ReflectTuning(engine::TypeBuilder<Garage>& b);
+  // Keeps a suspension slider's value and saves it under `key`.
+  static void SaveTuning(const engine::Ref<engine::Slider>& slider, float& last, const char* key);
   // The spoiler models of the current car's showroom set.
   engine::List<engine::Ref<engine::GameObject>>& CurrentSpoilers();
 };

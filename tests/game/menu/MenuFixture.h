@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiDriver.h"
+#include "game/colorpicker/ColorPickerComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/garage/Garage.h"
 #include "game/garage/GarageComponents.h"
@@ -59,6 +60,7 @@ inline void RegisterMenuSceneComponents() {
   RegisterSettingsComponents();
   RegisterMenuComponents();
   RegisterGarageComponents();
+  RegisterColorPickerComponents();
 }
 
 // A running game on the shipped scene files with an empty store, a device that records what is
