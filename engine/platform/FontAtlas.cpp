@@ -18,13 +18,14 @@ struct FontAtlas::Font {
 
 namespace {
 
-// Everything the game's texts use: printable ASCII, Latin-1 and a few typographic marks.
+// Everything the game's texts use: printable ASCII, Latin-1, a few typographic marks (dashes,
+// quotes, the minus of a fine), the arrows and the reaction faces.
 std::vector<int> BakedCodepoints() {
   std::vector<int> codepoints;
   for (int c = 32; c < 127; ++c) codepoints.push_back(c);
   for (int c = 160; c < 256; ++c) codepoints.push_back(c);
   for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
-                0x2191, 0x2192, 0x2193, 0x2713}) {
+                0x2191, 0x2192, 0x2193, 0x2212, 0x2639, 0x263A, 0x2713}) {
     codepoints.push_back(c);
   }
   return codepoints;

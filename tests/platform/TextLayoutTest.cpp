@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "engine/platform/TextLayout.h"
 
@@ -123,6 +131,51 @@ TEST(FontAtlasTest, AMissingFontFileIsAClearError) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("/nonexistent/font.ttf"), std::string::npos);
   }
+}
+
+// Every text the content writes is drawn with real glyphs, never the '?' that stands in for a
+// character the font sheet lacks (a reaction face once showed as a question mark).
+TEST_F(TextLayoutTest, EveryCharacterTheContentWritesHasItsGlyph) {
+  const char* content = std::getenv("DRIVETOWN_CONTENT");
+  if (content == nullptr) GTEST_SKIP() << "DRIVETOWN_CONTENT is not set";
+  const GlyphSheet& sheet = Sheet(40);
+  std::set<std::string> missing;
+  auto check = [&](const std::string& file, const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+      const uint32_t codepoint = TextLayout::NextCodepoint(text, i);
+      const auto glyph = sheet.glyphs.find(codepoint);
+      const bool drawn = glyph != sheet.glyphs.end() && (codepoint == ' ' || codepoint == 0xA0 ||
+                                                         glyph->second.x1 > glyph->second.x0);
+      if (codepoint >= 32 && !drawn) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", codepoint);
+        missing.insert(file + ": " + hex + " in \"" + text + "\"");
+      }
+    }
+  };
+  int texts = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    const nlohmann::json document = nlohmann::json::parse(in);
+    const std::string file = entry.path().filename().string();
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& value) {
+      if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) {
+          if (key == "text" && item.is_string()) {
+            check(file, item.get_ref<const std::string&>());
+            ++texts;
+          }
+          walk(item);
+        }
+      } else if (value.is_array()) {
+        for (const auto& item : value) walk(item);
+      }
+    };
+    walk(document);
+  }
+  EXPECT_GT(texts, 100) << "the content's texts were not found";
+  for (const std::string& line : missing) ADD_FAILURE() << line;
 }
 
 }  // namespace
