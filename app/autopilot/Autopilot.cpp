@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/rules/Crossing.h"
 #include "game/rules/IndicatorChecker.h"
 #include "game/rules/StopSign.h"
 #include "game/rules/TrafficLight.h"
@@ -177,12 +176,7 @@ float Autopilot::LimitForCrossings(Vec3 position, Vec3 forward, float limit) {
         AheadInLane(farEnd, zone.Forward(), position, forward, 60.0f);
     if (!ahead) continue;
     // Everyone across and off the road: the way is clear.
-    bool waiting = zebra->character && !zebra->Characters.empty();
-    for (const auto& person : zebra->Characters) {
-      const engine::GameObject* walker = person.TryGet();
-      const auto* crossing = walker ? walker->GetComponent<game::Crossing>() : nullptr;
-      if (crossing && walker->activeInHierarchy() && crossing->onRoad()) waiting = true;
-    }
+    const bool waiting = (zebra->character && !zebra->Characters.empty()) || zebra->IsRed();
     if (!waiting) continue;
     const float allowed = DriverMath::StoppingSpeed(*ahead - kShortOfLine);
     if (allowed < limit) {

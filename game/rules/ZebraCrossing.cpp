@@ -6,6 +6,7 @@
 #include "engine/scene/Fields.h"
 #include "game/rules/Crossing.h"
 #include "game/school/PlayerZone.h"
+#include "packages/town/TownGrid.h"
 
 namespace game {
 
@@ -31,6 +32,24 @@ void ZebraCrossing::Start() {
                          " needs an Animator and a Crossing whose cross is this crossing");
     }
   }
+  town::TownGrid* grid = scene().FindComponent<town::TownGrid>();
+  if (grid == nullptr) return;
+  // Shares this component's lifetime without owning it: a crossing that has gone holds no one.
+  const std::shared_ptr<const traffic::TrafficSignal> self(
+      shared_from_this(), static_cast<const traffic::TrafficSignal*>(this));
+  if (!grid->HoldAtZebra(transform().position(), transform().Forward(), self)) {
+    engine::Log::Error(Describe() + " stands before no zebra crossing of the town: its cars " +
+                       "will not wait for its people");
+  }
+}
+
+bool ZebraCrossing::IsRed() const {
+  for (const auto& person : Characters) {
+    const engine::GameObject* walker = person.TryGet();
+    const auto* crossing = walker ? walker->GetComponent<Crossing>() : nullptr;
+    if (crossing && walker->activeInHierarchy() && crossing->onRoad()) return true;
+  }
+  return false;
 }
 
 void ZebraCrossing::OnTriggerEnter(engine::Collider& other) {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/List.h"
 #include "game/rules/TeachingPrompt.h"
+#include "packages/traffic/TrafficSignal.h"
 
 namespace game {
 
@@ -11,8 +12,9 @@ namespace game {
 // pedestrians set off. The first to reach the far side rewards the driver for letting them
 // cross; a car that leaves the zone while one is still on its way is fined. Crossings marked
 // `tutor` show the teaching prompt with a deep slow motion (0.1). Four seconds after a verdict
-// the crossing clears its verdicts and pedestrians and removes itself.
-class ZebraCrossing : public TeachingPrompt {
+// the crossing clears its verdicts and pedestrians and removes itself. While its people are on
+// the road, the town's cars wait before the stripes too.
+class ZebraCrossing : public TeachingPrompt, public traffic::TrafficSignal {
  public:
   static constexpr double kVerdictSeconds = 4.0;
 
@@ -30,6 +32,9 @@ class ZebraCrossing : public TeachingPrompt {
       : TeachingPrompt(Pace{.slowScale = 0.1f, .realTime = false, .autoDismiss = false}) {}
 
   static void Reflect(engine::TypeBuilder<ZebraCrossing>& b);
+
+  // Someone is between the pavements.
+  bool IsRed() const override;
 
   // A pedestrian who does not know this crossing can never report being across.
   void Start() override;

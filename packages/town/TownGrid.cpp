@@ -156,15 +156,18 @@ void TownGrid::Awake() {
   TownScenery scenery(gameObject(), *layout_, Looks(), features);
   meshes_ = scenery.Build();
 
-  graph_ = MakeRoadGraph(features.lights, features.zebras);
+  zebras_ = features.zebras;
+  graph_ = MakeRoadGraph(features.lights, features.zebras, features.stopSigns);
   if (traffic::TrafficManager* manager = traffic.TryGet()) manager->SetRoadGraph(graph_);
 }
 
 // Every block is driven round clockwise in the lane next to it, so all turns are right turns
 // and no two loops cross; one loop runs round the whole town in the outer lanes the other
-// way. Where a loop enters a junction with lights, it stops at the line on red.
+// way. Where a loop enters a junction with lights, it stops at the line on red; where it enters
+// one with stop signs, every car stands at the line before it drives on.
 std::shared_ptr<traffic::RoadGraph> TownGrid::MakeRoadGraph(const std::vector<JunctionId>& lit,
-                                                            const std::vector<JunctionId>& zebras) {
+                                                            const std::vector<JunctionId>& zebras,
+                                                            const std::vector<JunctionId>& stops) {
   auto graph = std::make_shared<traffic::RoadGraph>();
   const float toLane = layout_->blockSize() * 0.5f + layout_->LaneOffset();
   for (int j = 0; j < layout_->blocksZ(); ++j) {
@@ -178,7 +181,7 @@ std::shared_ptr<traffic::RoadGraph> TownGrid::MakeRoadGraph(const std::vector<Ju
                       static_cast<float>(layout_->blocksX()) * outer + layout_->LaneOffset(),
                       static_cast<float>(layout_->blocksZ()) * outer + layout_->LaneOffset(),
                       kCornerRadius, false, speedLimit);
-  if (lit.empty()) return graph;
+  if (lit.empty() && stops.empty()) return graph;
 
   // Two signals per lit junction, north-south and east-west, half a cycle apart; neighbouring
   // junctions are staggered so the town does not switch all at once.
@@ -196,17 +199,22 @@ std::shared_ptr<traffic::RoadGraph> TownGrid::MakeRoadGraph(const std::vector<Ju
   }
   for (int laneIndex = 0; laneIndex < graph->LaneCount(); ++laneIndex) {
     traffic::Lane& lane = graph->lane(laneIndex);
-    auto litJunctionAt = [&](float distance) -> std::optional<JunctionId> {
+    auto heldJunctionAt = [&](float distance) -> std::optional<JunctionId> {
       auto junction = layout_->JunctionAt(lane.PositionAt(distance) - origin_);
-      if (junction && Contains(lit, *junction)) return junction;
+      if (junction && (Contains(lit, *junction) || Contains(stops, *junction))) return junction;
       return std::nullopt;
     };
-    bool inside = litJunctionAt(lane.Length() - kSampleStep).has_value();
+    bool inside = heldJunctionAt(lane.Length() - kSampleStep).has_value();
     for (float distance = 0.0f; distance < lane.Length(); distance += kSampleStep) {
-      const std::optional<JunctionId> junction = litJunctionAt(distance);
+      const std::optional<JunctionId> junction = heldJunctionAt(distance);
       if (junction && !inside) {
         // Cars wait at the painted line: before the zebra crossing if there is one.
         const float line = Contains(zebras, *junction) ? 4.5f : 1.0f;
+        if (!Contains(lit, *junction)) {
+          lane.AddStopSign(distance - line);
+          inside = true;
+          continue;
+        }
         const Vec3 direction = lane.DirectionAt(distance);
         const int axis = AxisOf(direction);
         const size_t slot =
@@ -233,6 +241,40 @@ bool TownGrid::Govern(Vec3 from, Vec3 heading,
     const size_t across = slot + 1 - static_cast<size_t>(AxisOf(heading));
     signals_[along]->Govern(governor, true);
     signals_[across]->Govern(governor, false);
+    return true;
+  }
+  return false;
+}
+
+bool TownGrid::HoldAtZebra(Vec3 from, Vec3 heading,
+                           std::weak_ptr<const traffic::TrafficSignal> signal) {
+  heading.y = 0.0f;
+  if (heading.Magnitude() < 1e-4f || !graph_) return false;
+  heading = heading.Normalized();
+  for (float ahead = 0.0f; ahead <= kGovernReach; ahead += 1.0f) {
+    const std::optional<JunctionId> junction = JunctionAt(from + heading * ahead);
+    if (!junction) continue;
+    if (!Contains(zebras_, *junction)) return false;
+    // The stripes lie across the arm the driver comes up, 2 m out from the junction's edge.
+    const float half = layout_->roadWidth() * 0.5f;
+    const Vec3 middle = JunctionCentre(junction->i, junction->j) - heading * (half + 2.0f);
+    const Vec3 across{heading.z, 0.0f, -heading.x};
+    auto onStripes = [&](Vec3 point) {
+      Vec3 offset = point - middle;
+      offset.y = 0.0f;
+      return std::abs(Vec3::Dot(offset, heading)) <= kZebraHalfDepth &&
+             std::abs(Vec3::Dot(offset, across)) <= half;
+    };
+    // Every lane over the stripes, either way, stops short of them.
+    for (int index = 0; index < graph_->LaneCount(); ++index) {
+      traffic::Lane& lane = graph_->lane(index);
+      bool inside = onStripes(lane.PositionAt(lane.Length() - kSampleStep));
+      for (float distance = 0.0f; distance < lane.Length(); distance += kSampleStep) {
+        const bool now = onStripes(lane.PositionAt(distance));
+        if (now && !inside) lane.AddStop(distance - kBeforeStripes, signal);
+        inside = now;
+      }
+    }
     return true;
   }
   return false;

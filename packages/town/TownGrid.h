@@ -21,6 +21,7 @@ class JunctionGovernor;
 class JunctionSignal;
 class RoadGraph;
 class TrafficManager;
+class TrafficSignal;
 }  // namespace traffic
 
 namespace town {
@@ -102,6 +103,13 @@ class TownGrid : public engine::Behaviour {
   bool Govern(engine::Vec3 from, engine::Vec3 heading,
               std::weak_ptr<const traffic::JunctionGovernor> governor);
   static constexpr float kGovernReach = 40.0f;
+  // Holds the town's cars on both sides of the street before the zebra crossing that a driver
+  // at `from` heading along `heading` meets next (within kGovernReach metres) while `signal`
+  // shows red, that is while people are on it; false when there is no zebra there.
+  bool HoldAtZebra(engine::Vec3 from, engine::Vec3 heading,
+                   std::weak_ptr<const traffic::TrafficSignal> signal);
+  static constexpr float kZebraHalfDepth = 1.5f;
+  static constexpr float kBeforeStripes = 2.0f;
 
   void Awake() override;
 
@@ -112,7 +120,8 @@ class TownGrid : public engine::Behaviour {
   // The junctions of one list field that exist; each index that does not is reported.
   std::vector<JunctionId> Junctions(const engine::List<int>& indices, const char* field) const;
   std::shared_ptr<traffic::RoadGraph> MakeRoadGraph(const std::vector<JunctionId>& lit,
-                                                    const std::vector<JunctionId>& zebras);
+                                                    const std::vector<JunctionId>& zebras,
+                                                    const std::vector<JunctionId>& stops);
   TownLooks Looks();
   MaterialRef OrPlain(const MaterialRef& chosen, engine::Color color);
 
@@ -127,6 +136,7 @@ class TownGrid : public engine::Behaviour {
   std::shared_ptr<traffic::RoadGraph> graph_;
   // Two per junction (north-south, east-west), set at the lit ones only.
   std::vector<std::shared_ptr<traffic::JunctionSignal>> signals_;
+  std::vector<JunctionId> zebras_;
   // The meshes and fallback materials the scenery draws with: the renderers only hold weak
   // references, so the town keeps them.
   std::vector<std::shared_ptr<engine::Mesh>> meshes_;

@@ -78,11 +78,31 @@ void Lane::AddStop(float distance, std::weak_ptr<const TrafficSignal> signal) {
   stops_.push_back(StopPoint{Wrap(distance), std::move(signal)});
 }
 
-float Lane::DistanceToRedStop(float from, float range) const {
+void Lane::AddStopSign(float distance) {
+  stops_.push_back(StopPoint{Wrap(distance), {}, true});
+}
+
+float Lane::NextStopSign(float from, float range) const {
+  float nearest = kNone;
+  float at = kNone;
+  for (const StopPoint& stop : stops_) {
+    const float ahead = Ahead(from, stop.distance);
+    if (!stop.sign || ahead > range || ahead >= nearest) continue;
+    nearest = ahead;
+    at = stop.distance;
+  }
+  return at;
+}
+
+float Lane::DistanceToRedStop(float from, float range, float stoodAt) const {
   float nearest = kNone;
   for (const StopPoint& stop : stops_) {
     const float ahead = Ahead(from, stop.distance);
     if (ahead > range || ahead >= nearest) continue;
+    if (stop.sign) {
+      if (stop.distance != stoodAt) nearest = ahead;
+      continue;
+    }
     auto signal = stop.signal.lock();
     if (signal && signal->IsRed()) nearest = ahead;
   }

@@ -9,10 +9,12 @@
 
 namespace traffic {
 
-// A stop line on a lane and the light that holds cars at it.
+// A stop line on a lane and the light that holds cars at it, or a stop sign's line, where every
+// car stands once before it drives on.
 struct StopPoint {
   float distance = 0.0f;  // along the lane
   std::weak_ptr<const TrafficSignal> signal;
+  bool sign = false;
 };
 
 // One lane of the town's roads as a closed loop the traffic drives round and round: a polyline
@@ -42,10 +44,16 @@ class Lane {
 
   // A stop line at a distance (wrapped); a signal that has gone away counts as green.
   void AddStop(float distance, std::weak_ptr<const TrafficSignal> signal);
+  // A stop sign's line at a distance (wrapped).
+  void AddStopSign(float distance);
   const std::vector<StopPoint>& stops() const { return stops_; }
-  // How far ahead of `from` the nearest stop line showing red is, if within `range`; kNone if
-  // there is none.
-  float DistanceToRedStop(float from, float range) const;
+  // How far ahead of `from` the nearest stop line holding a car is, if within `range`: one
+  // showing red, or a stop sign other than the one at `stoodAt` (where the car has already
+  // stood); kNone if there is none.
+  float DistanceToRedStop(float from, float range, float stoodAt = kNone) const;
+  // The distance along the lane of the nearest stop sign's line within `range` ahead of
+  // `from`, or kNone.
+  float NextStopSign(float from, float range) const;
 
  private:
   size_t SegmentAt(float distance) const;

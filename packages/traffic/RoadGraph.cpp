@@ -56,6 +56,11 @@ void RoadGraph::AddStop(int laneIndex, Vec3 at, std::weak_ptr<const TrafficSigna
   target.AddStop(target.Project(at), std::move(signal));
 }
 
+void RoadGraph::AddStopSign(int laneIndex, Vec3 at) {
+  Lane& target = lane(laneIndex);
+  target.AddStopSign(target.Project(at));
+}
+
 float RoadGraph::TotalLength() const {
   float total = 0.0f;
   for (const Lane& one : lanes_) total += one.Length();

@@ -24,6 +24,8 @@ class RoadGraph {
   // A stop line on a lane where the lane passes nearest to `at`. Throws std::out_of_range for
   // a lane that does not exist.
   void AddStop(int lane, engine::Vec3 at, std::weak_ptr<const TrafficSignal> signal);
+  // A stop sign's line, likewise.
+  void AddStopSign(int lane, engine::Vec3 at);
 
   // Keeps a signal alive with the graph: timed lights of junctions that no game light drives.
   void Keep(std::shared_ptr<const TrafficSignal> signal) { kept_.push_back(std::move(signal)); }

@@ -40,6 +40,11 @@ class TrafficCar : public engine::Component {
   // How far under or over its lane's limit this driver likes to go (0.85..1.05).
   float temper() const { return temper_; }
 
+  // The stop sign's line (along the lane) the car has stood at and may drive on from; none
+  // (infinity) once it has left it behind.
+  float stoodAtSign() const { return stoodAtSign_; }
+  void SetStoodAtSign(float distance) { stoodAtSign_ = distance; }
+
   void Place(int id, int lane, float distance, float speed, float temper);
   void Advance(float distance, float speed);
 
@@ -56,6 +61,7 @@ class TrafficCar : public engine::Component {
   float distance_ = 0.0f;
   float speed_ = 0.0f;
   float temper_ = 1.0f;
+  float stoodAtSign_ = std::numeric_limits<float>::infinity();
   engine::Vec3 fromPosition_;
   engine::Quat fromRotation_;
   bool remembered_ = false;

@@ -40,6 +40,10 @@ constexpr float kCameraClearance = 25.0f;
 constexpr float kViewMarginDegrees = 12.0f;
 constexpr float kAssumedAspect = 16.0f / 9.0f;
 constexpr float kLongestLook = 45.0f;
+// A car this close to a stop sign's line, metres from its front, and slower than this, m/s,
+// has made its stop.
+constexpr float kAtTheLine = 3.0f;
+constexpr float kStandingSpeed = 0.1f;
 constexpr float kBrakeLampDeceleration = -1.0f;
 
 const engine::Color kPaints[] = {
@@ -262,7 +266,15 @@ void TrafficManager::Drive(float seconds) {
       // A red line counts as a standing car just past it, so the car halts at the line; one
       // that turned red too late to stop for is driven through.
       const float front = car.distance() + kCarLength * 0.5f;
-      const float toRed = lane.DistanceToRedStop(front, kLongestLook);
+      // Standing at a stop sign's line is the stop it asks for; once well past the line the
+      // car forgets it, so it stops again the next time round.
+      const float sign = lane.NextStopSign(front, kAtTheLine);
+      if (sign != Lane::kNone && speed < kStandingSpeed) car.SetStoodAtSign(sign);
+      if (car.stoodAtSign() != Lane::kNone) {
+        const float past = lane.Ahead(car.stoodAtSign(), front);
+        if (past > kAtTheLine && past < lane.Length() * 0.5f) car.SetStoodAtSign(Lane::kNone);
+      }
+      const float toRed = lane.DistanceToRedStop(front, kLongestLook, car.stoodAtSign());
       if (toRed < gap && following_.CanStopWithin(speed, toRed)) {
         gap = toRed + following_.settings().standingGap - 0.5f;
         closing = speed;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -108,6 +109,7 @@ TEST_F(TownGridTest, LoopsWaitAtTheLinesBeforeTheZebraOfALitJunctionAndNowhereEl
   for (int index = 0; index < graph->LaneCount(); ++index) {
     const Lane& lane = graph->lane(index);
     for (const StopPoint& stop : lane.stops()) {
+      if (stop.sign) continue;  // the stop-sign junction's lines, below
       ++stops;
       // 4.5 m before the junction's square: behind the zebra, heading into the junction.
       const Vec3 line = lane.PositionAt(stop.distance);
@@ -119,6 +121,57 @@ TEST_F(TownGridTest, LoopsWaitAtTheLinesBeforeTheZebraOfALitJunctionAndNowhereEl
     }
   }
   EXPECT_EQ(stops, 4) << "the four blocks round the junction each pass it once";
+}
+
+TEST_F(TownGridTest, EveryLoopIntoAStopSignJunctionHasItsLineThereAndNoLight) {
+  Open();
+  const std::shared_ptr<RoadGraph>& graph = manager_->roadGraph();
+  int signs = 0;
+  for (int index = 0; index < graph->LaneCount(); ++index) {
+    const Lane& lane = graph->lane(index);
+    for (const StopPoint& stop : lane.stops()) {
+      if (!stop.sign) continue;
+      ++signs;
+      // 1 m before the junction's square, heading into it.
+      const Vec3 line = lane.PositionAt(stop.distance);
+      const Vec3 ahead = lane.PositionAt(stop.distance + 1.0f + 0.6f);
+      EXPECT_FALSE(town_->JunctionAt(line).has_value()) << "lane " << index;
+      ASSERT_TRUE(town_->JunctionAt(ahead).has_value()) << "lane " << index;
+      EXPECT_EQ(*town_->JunctionAt(ahead), (JunctionId{0, 0})) << "lane " << index;
+      EXPECT_EQ(stop.signal.lock(), nullptr);
+    }
+  }
+  EXPECT_GE(signs, 1) << "the corner junction's loops stop at its signs";
+}
+
+TEST_F(TownGridTest, AZebraHoldsTheCarsOfBothWaysBeforeItsStripesWhileItsSignalIsRed) {
+  Open();
+  class People : public traffic::TrafficSignal {
+   public:
+    bool IsRed() const override { return true; }
+  };
+  auto people = std::make_shared<People>();
+  // Coming north up the street south of the lit junction with the zebra, 20 m short of it.
+  const Vec3 centre = town_->JunctionCentre(1, 1);
+  EXPECT_TRUE(town_->HoldAtZebra(centre + Vec3{2.5f, 0.0f, -20.0f}, Vec3::Forward(), people));
+  EXPECT_FALSE(town_->HoldAtZebra(town_->JunctionCentre(2, 2) + Vec3{2.5f, 0.0f, -20.0f},
+                                  Vec3::Forward(), people))
+      << "no zebra there";
+  const std::shared_ptr<RoadGraph>& graph = manager_->roadGraph();
+  const Vec3 stripes = centre - Vec3::Forward() * 7.0f;
+  int held = 0;
+  for (int index = 0; index < graph->LaneCount(); ++index) {
+    const Lane& lane = graph->lane(index);
+    for (const StopPoint& stop : lane.stops()) {
+      if (stop.signal.lock() != people) continue;
+      ++held;
+      const Vec3 line = lane.PositionAt(stop.distance);
+      const Vec3 onStripes = lane.PositionAt(stop.distance + TownGrid::kBeforeStripes + 0.5f);
+      EXPECT_GT(std::abs(line.z - stripes.z), TownGrid::kZebraHalfDepth) << "lane " << index;
+      EXPECT_LE(std::abs(onStripes.z - stripes.z), TownGrid::kZebraHalfDepth) << "lane " << index;
+    }
+  }
+  EXPECT_EQ(held, 2) << "one lane each way crosses the stripes";
 }
 
 TEST_F(TownGridTest, KerbsAndTheTownsEdgeAreSolidButTheRiverBankIsOpenAndFatal) {

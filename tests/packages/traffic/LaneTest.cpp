@@ -71,6 +71,29 @@ TEST(LaneTest, FindsTheNearestRedStopAheadOnly) {
   EXPECT_FLOAT_EQ(lane.DistanceToRedStop(5.0f, 100.0f), 25.0f);
 }
 
+TEST(LaneTest, AStopSignHoldsEveryCarButTheOneThatHasStoodAtIt) {
+  Lane lane = Square();
+  auto light = std::make_shared<ManualSignal>();
+  lane.AddStop(30.0f, light);
+  lane.AddStopSign(10.0f);
+  struct Case {
+    float from;
+    float stoodAt;
+    float expected;
+  };
+  for (const Case& c :
+       {Case{5.0f, Lane::kNone, 5.0f}, Case{9.5f, Lane::kNone, 0.5f},
+        Case{9.5f, 10.0f, Lane::kNone}, Case{5.0f, 20.0f, 5.0f}, Case{35.0f, Lane::kNone, 15.0f}}) {
+    EXPECT_FLOAT_EQ(lane.DistanceToRedStop(c.from, 100.0f, c.stoodAt), c.expected)
+        << "from " << c.from << ", stood at " << c.stoodAt;
+  }
+  light->red = true;
+  EXPECT_FLOAT_EQ(lane.DistanceToRedStop(9.5f, 100.0f, 10.0f), 20.5f) << "on to the red light";
+  EXPECT_FLOAT_EQ(lane.NextStopSign(8.0f, 3.0f), 10.0f);
+  EXPECT_EQ(lane.NextStopSign(5.0f, 3.0f), Lane::kNone) << "too far yet";
+  EXPECT_EQ(lane.NextStopSign(11.0f, 3.0f), Lane::kNone) << "behind the car";
+}
+
 TEST(RoadGraphTest, BlockLoopsGoRoundTheBlockInTheAskedDirection) {
   RoadGraph graph;
   const int ccw = graph.AddBlockLoop({100, 0, 0}, 30, 20, 6, false, 40);

@@ -155,6 +155,37 @@ TEST_F(TrafficFixture, RedStopLinesHoldTheFirstCarAndTheOthersQueueBehindIt) {
   for (TrafficCar* car : manager_->Cars()) EXPECT_GT(car->speed(), 3.0f) << "green: off they go";
 }
 
+TEST_F(TrafficFixture, ACarStandsAtAStopSignEveryTimeRoundAndThenDrivesOn) {
+  const Vec3 line{80.0f, 0.0f, 0.0f};
+  graph_->AddStopSign(lane_, line);
+  Start(1);
+  const Lane& lane = graph_->lane(lane_);
+  const float lineAt = lane.Project(line);
+  int stops = 0;
+  int passes = 0;
+  bool stood = false;
+  float last = -1.0f;
+  for (int frame = 0; frame < 90 * 60; ++frame) {
+    Seconds(kFrame);
+    TrafficCar& car = *manager_->Cars().front();
+    const float front = car.distance() + vehicle::CarModel::kLength * 0.5f;
+    const float toLine = lane.Ahead(front, lineAt);
+    if (toLine < 3.0f && car.speed() < 0.1f && !stood) {
+      ++stops;
+      stood = true;
+    }
+    // The line passes under the front: it must have stood first.
+    if (last >= 0.0f && last < 1.0f && toLine > lane.Length() - 5.0f) {
+      ++passes;
+      EXPECT_TRUE(stood) << "pass " << passes << " without a stop";
+      stood = false;
+    }
+    last = toLine;
+  }
+  EXPECT_GE(passes, 2) << "it drives on after each stop";
+  EXPECT_GE(stops, passes);
+}
+
 TEST_F(TrafficFixture, NewCarsAppearOutOfTheCamerasSightAndClearOfOtherCars) {
   engine::GameObject& eye = scene().CreateObject("Camera");
   auto& camera = eye.AddComponent<engine::Camera>();
