@@ -5,6 +5,10 @@
 #include <string>
 
 #include "engine/assets/Texture.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneError.h"
+#include "engine/ui/Slider.h"
+#include "game/garage/SpecBars.h"
 #include "game/garage/Spoiler.h"
 #include "tests/game/garage/GarageFixture.h"
 
@@ -324,6 +328,52 @@ TEST_F(GarageShop, NoDecalTakesTheDecalOffButLeavesTheLastPickOnOffer) {
   SetCash(0);
   garage_->BuyDecals();
   EXPECT_TRUE(Object(std::string(kPanel) + "NotEnoughCoins").activeSelf());
+}
+
+struct SpecFigures {
+  int car;
+  const char* power;
+  const char* mass;
+  const char* topSpeed;
+};
+
+void PrintTo(const SpecFigures& c, std::ostream* os) {
+  *os << "car " << c.car;
+}
+
+class GarageSpecs : public GarageFixture, public ::testing::WithParamInterface<SpecFigures> {};
+
+TEST_P(GarageSpecs, TheSpecificationPanelShowsTheFiguresTheCarDrivesWith) {
+  const SpecFigures& c = GetParam();
+  OpenGarage();
+  PressIn("Cars/Car" + std::to_string(c.car));
+  const std::string panel = "Specs/Spec" + std::to_string(c.car) + "/";
+  EXPECT_EQ(TextIn(panel + "PowerValue"), c.power);
+  EXPECT_EQ(TextIn(panel + "MassValue"), c.mass);
+  EXPECT_EQ(TextIn(panel + "TopSpeedValue"), c.topSpeed);
+  // The bar stands at the same figure.
+  EXPECT_FLOAT_EQ(Object(kPanel + panel + "Power").GetComponent<engine::Slider>()->value(),
+                  std::stof(c.power));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cars, GarageSpecs,
+                         ::testing::Values(SpecFigures{0, "138 kW", "1150 kg", "165 km/h"},
+                                           SpecFigures{3, "185 kW", "1800 kg", "155 km/h"},
+                                           SpecFigures{4, "210 kW", "1200 kg", "220 km/h"}));
+
+TEST(SpecBarsFigure, ACarThatLeavesOutAFigureIsRefusedNamingItsFileAndPlace) {
+  const engine::Prefab car(nlohmann::json::parse(R"({"objects": [{"name": "Car", "components": [
+      {"type": "Rigidbody", "mass": 900}, {"type": "CarController", "maxSpeed": 150}]}]})"),
+                           "content/prefabs/Kart.json");
+  EXPECT_EQ(SpecBars::Figure(car, "Rigidbody", "mass"), 900.0f);
+  try {
+    SpecBars::Figure(car, "CarController", "power");
+    FAIL() << "a missing figure was read";
+  } catch (const engine::SceneError& error) {
+    EXPECT_EQ(error.file(), "content/prefabs/Kart.json");
+    EXPECT_EQ(error.at(), "/objects/0/components/1");
+  }
+  EXPECT_THROW(SpecBars::Figure(car, "Engine", "power"), engine::SceneError);
 }
 
 }  // namespace
