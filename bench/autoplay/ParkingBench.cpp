@@ -1,14 +1,19 @@
 // The parking autopilot: how long planning a manoeuvre takes (a reverse into a bay, a
-// parallel slot, a way round a wall, a shut-in spot searched to the end), and the fixture
-// scenes parked under the autopilot, headless on the virtual clock: seconds of game time per
-// second of CPU and the process's peak memory.
+// parallel slot, a way round a wall, a shut-in spot searched to the end); the fixture scenes
+// and every Parking and One-Touch mission of the game parked under the autopilot, headless on
+// the virtual clock: seconds of game time per second of CPU and the process's peak memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <ctime>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/autopilot/AutoplayRun.h"
+#include "app/autopilot/MissionRun.h"
 #include "app/autopilot/ParkingPilot.h"
 #include "app/autopilot/ParkingPlanner.h"
 #include "app/lib/CommandLine.h"
@@ -105,6 +110,47 @@ void BM_ParkFixture(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakMegabytes();
 }
 BENCHMARK(BM_ParkFixture)->DenseRange(0, 1)->Unit(benchmark::kSecond)->Iterations(3);
+
+// Every mission of both lists, as `drivetown --headless --autoplay all` plays them after the
+// school, on a fresh in-memory store.
+void BM_AllMissions(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  double gameSeconds = 0.0;
+  double cpuSeconds = 0.0;
+  int missions = 0;
+  for (auto _ : state) {
+    engine::Engine engine;
+    app::InstallGame(engine, app::Options{});
+    std::vector<app::AutoplayItem> items;
+    for (auto [kind, list] :
+         {std::pair{app::AutoplayItem::Kind::Parking, app::MissionRun::List::Parking},
+          std::pair{app::AutoplayItem::Kind::OneTouch, app::MissionRun::List::OneTouch}}) {
+      const int count = app::MissionRun::Count(engine, list);
+      for (int mission = 0; mission < count; ++mission) items.push_back({kind, mission});
+    }
+    missions = static_cast<int>(items.size());
+    if (items.empty()) {
+      state.SkipWithError("the game has no mission scenes");
+      break;
+    }
+    std::ostringstream report;
+    const double began = engine.clock().time;
+    const std::clock_t start = std::clock();
+    const int status = app::RunAutoplay(engine, items, report);
+    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    gameSeconds += engine.clock().time - began;
+    if (status != 0) {
+      state.SkipWithError(report.str().c_str());
+      break;
+    }
+  }
+  state.counters["missions"] = missions;
+  state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
+  state.counters["game_s"] =
+      gameSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["peak_rss_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_AllMissions)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
