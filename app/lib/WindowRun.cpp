@@ -30,7 +30,6 @@
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
-#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 
 namespace app {
@@ -163,15 +162,7 @@ void WindowSizeWanted(engine::WindowOptions& window) {
   }
 }
 
-// DRIVETOWN_QUALITY=0|1|2 starts at that quality level (measuring each level's frame times).
-void QualityWanted() {
-  const char* value = std::getenv("DRIVETOWN_QUALITY");
-  if (value != nullptr && *value != '\0')
-    engine::QualitySettings::SetQualityLevel(std::atoi(value));
-}
-
 int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
-  QualityWanted();
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
   WindowSizeWanted(windowOptions);

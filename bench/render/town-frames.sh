@@ -1,6 +1,7 @@
 #!/bin/bash
 # Frame times of the GamePlay town (level 1 at its start, 1280x720, vsync off) for one or more
-# builds of the game, run in turns so a busy machine weighs on each alike. For each build and
+# builds of the game, run in turns so a busy machine weighs on each alike, at the graphics
+# presets of the settings panel (0 Low, 1 Mid, 2 High) stored as a player's choice. For each build and
 # quality level: the median of the runs' median frame times with their range, the same for the
 # 95th percentile, the processor time per frame of all threads (which a busy machine hardly
 # changes, unlike the frame times) and the peak memory.
@@ -27,9 +28,15 @@ trap 'rm -rf "$work"' EXIT
 for ((round = 0; round < rounds; ++round)); do
   for q in $levels; do
     for ((b = 1; b <= $#; ++b)); do
+      data="$work/data-$q"
+      if [ ! -e "$data/prefs.sqlite" ]; then
+        "${!b}" --headless --content "$content" --data-dir "$data" --frames 1 >/dev/null 2>&1
+        sqlite3 "$data/prefs.sqlite" \
+          "INSERT OR REPLACE INTO ints VALUES ('FirstTime', 1), ('GraphicsPreset', $q)"
+      fi
       out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
-        DRIVETOWN_QUALITY=$q DRIVETOWN_WINDOW=1280x720 \
-        "${!b}" --content "$content" --data-dir "$work/data" --level 1 --frames "$frames" --fps 2>&1) ||
+        DRIVETOWN_WINDOW=1280x720 \
+        "${!b}" --content "$content" --data-dir "$data" --level 1 --frames "$frames" --fps 2>&1) ||
         { echo "$out" >&2; exit 1; }
       median=$(sed -n 's/.*median \([0-9.]*\) ms, 95th percentile \([0-9.]*\) ms.*/\1 \2/p' <<<"$out")
       peak=$(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$out")
