@@ -9,6 +9,7 @@
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/StrictObject.h"
 
 namespace engine {
 
@@ -16,14 +17,10 @@ namespace {
 
 using json = nlohmann::json;
 
+// Content of an animation file is read strictly: an object holding only the keys its kind knows.
 void RequireObject(const json& value, LoadContext& context, const std::string& at,
                    std::initializer_list<std::string_view> keys) {
-  if (!value.is_object()) context.Fail(at, "expected an object, got " + DescribeJson(value));
-  for (const auto& [key, item] : value.items()) {
-    bool known = false;
-    for (std::string_view allowed : keys) known = known || key == allowed;
-    if (!known) context.Fail(JsonPath(at, key), "unknown key \"" + key + "\"");
-  }
+  StrictObject(value, context, at).Only(keys);
 }
 
 std::string ReadString(const json& value, LoadContext& context, const std::string& at) {

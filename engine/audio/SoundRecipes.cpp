@@ -13,127 +13,18 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/MusicTheory.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/audio/SoundCanvas.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/StrictObject.h"
 
 namespace engine {
 
-namespace {
-
-using json = nlohmann::json;
-
-constexpr double kLongestSound = 120.0;
-// All the samples one sound may ask for, its parts and layers together: a small file must not
-// be able to ask for gigabytes.
-constexpr double kSampleBudgetSeconds = 4 * kLongestSound;
-
-// What one sound has left to spend on samples.
-struct SoundBudget {
-  int64_t framesLeft = static_cast<int64_t>(kSampleBudgetSeconds * SoundCanvas::kFrequency);
-};
-
-// One JSON object of a recipe: typed reads with defaults and ranges, and a check at the end
-// that it held no key nobody read (a misspelt "atack" is an error, not a silent default).
-class RecipeObject {
- public:
-  RecipeObject(const json& value, LoadContext& context, std::string at)
-      : value_(value), context_(context), at_(std::move(at)) {
-    if (!value_.is_object()) Fail("expected an object, got " + DescribeJson(value_));
-  }
-  // A part of a sound: one level deeper, spending from the same budget.
-  RecipeObject(const json& value, const RecipeObject& whole, std::string at)
-      : RecipeObject(value, whole.context_, std::move(at)) {
-    budget_ = whole.budget_;
-    depth_ = whole.depth_ + 1;
-  }
-
-  void SpendFrom(SoundBudget& budget) { budget_ = &budget; }
-  SoundBudget* budget() const { return budget_; }
-  int depth() const { return depth_; }
-
-  const std::string& at() const { return at_; }
-  LoadContext& context() const { return context_; }
-  [[noreturn]] void Fail(const std::string& problem) const { context_.Fail(at_, problem); }
-  [[noreturn]] void FailAt(std::string_view key, const std::string& problem) const {
-    context_.Fail(JsonPath(at_, key), problem);
-  }
-
-  bool Has(std::string_view key) {
-    read_.insert(std::string(key));
-    return value_.contains(key);
-  }
-  const json& Raw(std::string_view key) {
-    read_.insert(std::string(key));
-    return value_.at(std::string(key));
-  }
-  std::string Path(std::string_view key) const { return JsonPath(at_, key); }
-
-  double Number(std::string_view key, double fallback, double low, double high) {
-    if (!Has(key)) return fallback;
-    const json& item = Raw(key);
-    if (!item.is_number()) FailAt(key, "expected a number, got " + DescribeJson(item));
-    const double number = item.get<double>();
-    if (number < low || number > high) {
-      FailAt(key, "expected a number from " + Format(low) + " to " + Format(high) + ", got " +
-                      Format(number));
-    }
-    return number;
-  }
-  float Float(std::string_view key, float fallback, double low, double high) {
-    return static_cast<float>(Number(key, fallback, low, high));
-  }
-  int Integer(std::string_view key, int fallback, int low, int high) {
-    const double number = Number(key, fallback, low, high);
-    if (number != std::floor(number)) FailAt(key, "expected a whole number");
-    return static_cast<int>(number);
-  }
-  bool Flag(std::string_view key, bool fallback) {
-    if (!Has(key)) return fallback;
-    bool flag = false;
-    ReadValue(Raw(key), flag, context_, Path(key));
-    return flag;
-  }
-  std::string Text(std::string_view key, std::string fallback) {
-    if (!Has(key)) return fallback;
-    std::string text;
-    ReadValue(Raw(key), text, context_, Path(key));
-    return text;
-  }
-  const json& Array(std::string_view key) {
-    if (!Has(key)) Fail("needs \"" + std::string(key) + "\"");
-    const json& item = Raw(key);
-    if (!item.is_array() || item.empty()) FailAt(key, "expected a list, got " + DescribeJson(item));
-    return item;
-  }
-
-  // Marks keys that the enclosing reader handles itself.
-  void Allow(std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys) read_.insert(std::string(key));
-  }
-  void Finish() const {
-    for (const auto& [key, item] : value_.items()) {
-      if (read_.count(key) == 0) FailAt(key, "unknown key \"" + key + "\"");
-    }
-  }
-
- private:
-  static std::string Format(double number) {
-    std::string text = std::to_string(number);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') text.pop_back();
-    return text;
-  }
-
-  const json& value_;
-  LoadContext& context_;
-  std::string at_;
-  std::set<std::string> read_;
-  SoundBudget* budget_ = nullptr;
-  int depth_ = 0;
-};
+namespace recipes {
 
 Waveform ReadWave(RecipeObject& recipe, Waveform fallback) {
   static const EnumNames<Waveform> kNames = {{"sine", Waveform::Sine},
@@ -206,7 +97,7 @@ ToneSpec ReadVoice(RecipeObject& recipe, ToneSpec defaults) {
   return tone;
 }
 
-ToneSpec Defaults(Waveform wave, Envelope envelope, float volume, float lowpass = 0.0f) {
+ToneSpec Defaults(Waveform wave, Envelope envelope, float volume, float lowpass) {
   ToneSpec tone;
   tone.wave = wave;
   tone.envelope = envelope;
@@ -287,11 +178,6 @@ SoundCanvas BuildNoise(RecipeObject& recipe, uint32_t seed) {
   canvas.AddNoise(noise);
   return canvas;
 }
-
-struct TimedNote {
-  std::optional<double> frequency;  // nothing: a rest
-  double beats = 1.0;
-};
 
 std::vector<TimedNote> ReadNotes(const json& notes, LoadContext& context, const std::string& at) {
   std::vector<TimedNote> result;
@@ -414,173 +300,6 @@ SoundCanvas BuildLayers(RecipeObject& recipe, uint32_t seed) {
   return canvas;
 }
 
-// The chords of a track, one a bar, repeated over its length.
-struct TrackFrame {
-  double barSeconds;
-  double beatSeconds;
-  int bars;
-  std::vector<Chord> chords;
-
-  const Chord& ChordOfBar(int bar) const {
-    return chords[static_cast<size_t>(bar) % chords.size()];
-  }
-};
-
-// A chord tone by index: 0, 1, 2 are the chord's notes, 3 the root an octave up, and so on.
-double ChordTone(const Chord& chord, int index, int octaveShift) {
-  const int size = static_cast<int>(chord.intervals.size());
-  const int octave = (index >= 0 ? index / size : (index - size + 1) / size) + octaveShift;
-  const int within = ((index % size) + size) % size;
-  return Transpose(chord.rootFrequency, chord.intervals[within] + 12.0 * octave);
-}
-
-void AddPad(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to,
-            int octave) {
-  ToneSpec tone =
-      ReadVoice(part, Defaults(Waveform::Triangle, {0.4f, 0.5f, 0.7f, 0.6f}, 0.15f, 1500.0f));
-  const float centre = tone.pan;
-  for (int bar = from; bar < to; ++bar) {
-    const Chord& chord = frame.ChordOfBar(bar);
-    for (size_t i = 0; i < chord.intervals.size(); ++i) {
-      tone.start = bar * frame.barSeconds;
-      tone.held = frame.barSeconds * 0.95;
-      tone.frequency = ChordTone(chord, static_cast<int>(i), octave - 4);
-      const float spread = -0.4f + 0.8f * i / std::max<size_t>(1, chord.intervals.size() - 1);
-      tone.pan = std::clamp(centre + spread, -1.0f, 1.0f);
-      canvas.AddTone(tone);
-    }
-  }
-}
-
-void AddArpeggio(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to,
-                 int octave) {
-  std::vector<int> pattern;
-  const json& list = part.Array("pattern");
-  for (size_t i = 0; i < list.size(); ++i) {
-    int index = 0;
-    ReadValue(list[i], index, part.context(), JsonPath(part.Path("pattern"), i));
-    if (index < -8 || index > 16) part.FailAt("pattern", "chord-tone indices are from -8 to 16");
-    pattern.push_back(index);
-  }
-  ToneSpec tone = ReadVoice(part, Defaults(Waveform::Sine, {0.003f, 0.15f, 0.3f, 0.12f}, 0.25f));
-  const double legato = part.Number("legato", 0.6, 0.05, 1.0);
-  const double step = frame.barSeconds / pattern.size();
-  for (int bar = from; bar < to; ++bar) {
-    for (size_t i = 0; i < pattern.size(); ++i) {
-      tone.start = bar * frame.barSeconds + step * i;
-      tone.held = step * legato;
-      tone.frequency = ChordTone(frame.ChordOfBar(bar), pattern[i], octave - 4);
-      canvas.AddTone(tone);
-    }
-  }
-}
-
-void AddBass(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to,
-             int octave) {
-  const std::string pattern = part.Text("pattern", "x...x...");
-  if (pattern.empty() || pattern.find_first_not_of("xo8.") != std::string::npos) {
-    part.FailAt("pattern",
-                "a bass pattern is made of x (root), o (fifth), 8 (octave) and . (rest)");
-  }
-  ToneSpec tone =
-      ReadVoice(part, Defaults(Waveform::Triangle, {0.005f, 0.2f, 0.6f, 0.08f}, 0.4f, 900.0f));
-  const double legato = part.Number("legato", 0.8, 0.05, 1.0);
-  const double step = frame.barSeconds / pattern.size();
-  for (int bar = from; bar < to; ++bar) {
-    const Chord& chord = frame.ChordOfBar(bar);
-    for (size_t i = 0; i < pattern.size(); ++i) {
-      if (pattern[i] == '.') continue;
-      // A note lasts until the next one in the pattern.
-      size_t next = i + 1;
-      while (next < pattern.size() && pattern[next] == '.') ++next;
-      const double semitones = pattern[i] == 'o' ? 7.0 : pattern[i] == '8' ? 12.0 : 0.0;
-      tone.start = bar * frame.barSeconds + step * i;
-      tone.held = step * (next - i) * legato;
-      tone.frequency = Transpose(chord.rootFrequency, semitones + 12.0 * (octave - 4));
-      canvas.AddTone(tone);
-    }
-  }
-}
-
-void AddLead(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to) {
-  const std::vector<TimedNote> notes =
-      ReadNotes(part.Array("notes"), part.context(), part.Path("notes"));
-  const ToneSpec tone =
-      ReadVoice(part, Defaults(Waveform::Square, {0.01f, 0.1f, 0.6f, 0.1f}, 0.2f, 3000.0f));
-  const double legato = part.Number("legato", 0.85, 0.05, 1.0);
-  const double harmony = part.Number("harmony", 0.0, -24.0, 24.0);
-  const bool repeat = part.Flag("repeat", true);
-  PlayNotes(canvas, notes, tone, from * frame.barSeconds, to * frame.barSeconds, frame.beatSeconds,
-            legato, repeat, harmony);
-}
-
-void AddDrums(SoundCanvas& canvas, const TrackFrame& frame, RecipeObject& part, int from, int to) {
-  const float volume = part.Float("volume", 0.5f, 0.0, 1.0);
-  struct Line {
-    const char* key;
-    Drum drum;
-    float pan;
-  };
-  for (const Line& line : {Line{"kick", Drum::Kick, 0.0f}, Line{"snare", Drum::Snare, 0.1f},
-                           Line{"hat", Drum::Hat, -0.25f}}) {
-    if (!part.Has(line.key)) continue;
-    const std::string pattern = part.Text(line.key, "");
-    if (pattern.empty() || pattern.find_first_not_of("xo.") != std::string::npos) {
-      part.FailAt(line.key, "a drum pattern is made of x (hit), o (soft hit) and . (rest)");
-    }
-    const double step = frame.barSeconds / pattern.size();
-    for (int bar = from; bar < to; ++bar) {
-      for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '.') continue;
-        const float hit = pattern[i] == 'x' ? volume : volume * 0.5f;
-        canvas.AddDrum(line.drum, bar * frame.barSeconds + step * i, hit, line.pan);
-      }
-    }
-  }
-}
-
-SoundCanvas BuildTrack(RecipeObject& recipe, uint32_t seed) {
-  TrackFrame frame;
-  const double tempo = recipe.Number("tempo", 100.0, 30.0, 300.0);
-  const int beatsPerBar = recipe.Integer("beatsPerBar", 4, 1, 16);
-  frame.bars = recipe.Integer("bars", 16, 1, 256);
-  frame.beatSeconds = 60.0 / tempo;
-  frame.barSeconds = frame.beatSeconds * beatsPerBar;
-  const json& progression = recipe.Array("progression");
-  for (size_t i = 0; i < progression.size(); ++i) {
-    const std::string at = JsonPath(recipe.Path("progression"), i);
-    std::string name;
-    ReadValue(progression[i], name, recipe.context(), at);
-    auto chord = ChordNamed(name, 4);
-    if (!chord) recipe.context().Fail(at, "\"" + name + "\" is not a chord");
-    frame.chords.push_back(*chord);
-  }
-  SoundCanvas canvas = Canvas(recipe, frame.bars * frame.barSeconds, seed);
-  const json& parts = recipe.Array("parts");
-  for (size_t i = 0; i < parts.size(); ++i) {
-    RecipeObject part(parts[i], recipe, JsonPath(recipe.Path("parts"), i));
-    const std::string role = part.Text("role", "");
-    const int from = part.Integer("fromBar", 0, 0, frame.bars);
-    const int to = part.Integer("toBar", frame.bars, from, frame.bars);
-    if (role == "pad") {
-      AddPad(canvas, frame, part, from, to, part.Integer("octave", 3, 1, 7));
-    } else if (role == "arpeggio") {
-      AddArpeggio(canvas, frame, part, from, to, part.Integer("octave", 4, 1, 7));
-    } else if (role == "bass") {
-      AddBass(canvas, frame, part, from, to, part.Integer("octave", 2, 0, 5));
-    } else if (role == "lead") {
-      AddLead(canvas, frame, part, from, to);
-    } else if (role == "drums") {
-      AddDrums(canvas, frame, part, from, to);
-    } else {
-      part.FailAt("role",
-                  "a track part is a pad, arpeggio, bass, lead or drums, not \"" + role + "\"");
-    }
-    part.Finish();
-  }
-  return canvas;
-}
-
 SoundCanvas BuildCanvas(RecipeObject& recipe, uint32_t seed) {
   const std::string type = recipe.Text("type", "");
   SoundCanvas canvas = [&] {
@@ -606,7 +325,11 @@ SoundCanvas BuildCanvas(RecipeObject& recipe, uint32_t seed) {
   return canvas;
 }
 
-}  // namespace
+}  // namespace recipes
+
+using recipes::RecipeObject;
+using recipes::SoundBudget;
+using json = nlohmann::json;
 
 std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
                                       const std::string& at) {
@@ -616,7 +339,7 @@ std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
   const uint32_t seed = static_cast<uint32_t>(recipe.Integer("seed", 1, 1, 1 << 30));
   const bool stereoByDefault = recipe.Text("type", "") == "track";
   try {
-    SoundCanvas canvas = BuildCanvas(recipe, seed);
+    SoundCanvas canvas = recipes::BuildCanvas(recipe, seed);
     const bool stereo = recipe.Flag("stereo", stereoByDefault);
     // The peak is what the clip will hold, so a mono clip is folded before it is measured.
     if (!stereo) canvas.FoldToMono();

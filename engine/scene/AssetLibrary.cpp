@@ -13,8 +13,8 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/Prefab.h"
-#include "engine/scene/Recipe.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/StrictObject.h"
 
 namespace engine {
 
@@ -53,32 +53,32 @@ std::string KindOfRecipe(const json& data, const char* key, LoadContext& context
   return kind;
 }
 
-std::pair<int, int> TextureSize(const Recipe& recipe) {
+std::pair<int, int> TextureSize(const StrictObject& recipe) {
   const Vec2 size = recipe.Get<Vec2>("size", Vec2{64.0f, 64.0f});
   for (float side : {size.x, size.y}) {
     if (side < 1.0f || side > kMaxTextureSide ||
         side != static_cast<float>(static_cast<int>(side))) {
-      recipe.Fail("size", "a texture side is a whole number of pixels from 1 to " +
-                              std::to_string(kMaxTextureSide));
+      recipe.FailAt("size", "a texture side is a whole number of pixels from 1 to " +
+                                std::to_string(kMaxTextureSide));
     }
   }
   return {static_cast<int>(size.x), static_cast<int>(size.y)};
 }
 
-int Positive(const Recipe& recipe, const char* key, int fallback, int limit) {
+int Positive(const StrictObject& recipe, const char* key, int fallback, int limit) {
   const int value = recipe.Get<int>(key, fallback);
   if (value < 1 || value > limit) {
-    recipe.Fail(key, "expected a whole number from 1 to " + std::to_string(limit));
+    recipe.FailAt(key, "expected a whole number from 1 to " + std::to_string(limit));
   }
   return value;
 }
 
-std::vector<Color> Colors(const Recipe& recipe, size_t least, size_t most) {
+std::vector<Color> Colors(const StrictObject& recipe, size_t least, size_t most) {
   const auto colors = recipe.Require<std::vector<Color>>("colors");
   if (colors.size() < least || colors.size() > most) {
-    recipe.Fail("colors", least == most ? "expected " + std::to_string(least) + " colours"
-                                        : "expected " + std::to_string(least) + " to " +
-                                              std::to_string(most) + " colours");
+    recipe.FailAt("colors", least == most ? "expected " + std::to_string(least) + " colours"
+                                          : "expected " + std::to_string(least) + " to " +
+                                                std::to_string(most) + " colours");
   }
   return colors;
 }
@@ -96,13 +96,13 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
   using Direction = TexturePatterns::Direction;
   const std::string pattern = KindOfRecipe(data, "pattern", context, at);
   if (pattern == "solid") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "color"});
     auto [w, h] = TextureSize(recipe);
     return TexturePatterns::Solid(w, h, recipe.Require<Color>("color"));
   }
   if (pattern == "checker") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "cell", "colors"});
     auto [w, h] = TextureSize(recipe);
     const auto colors = Colors(recipe, 2, 2);
@@ -110,7 +110,7 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
                                     colors[1]);
   }
   if (pattern == "stripes") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "band", "colors", "direction"});
     auto [w, h] = TextureSize(recipe);
     return TexturePatterns::Stripes(
@@ -118,7 +118,7 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
         recipe.Get("direction", Direction::Horizontal, DirectionCodec()));
   }
   if (pattern == "gradient") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "from", "to", "direction"});
     auto [w, h] = TextureSize(recipe);
     return TexturePatterns::Gradient(
@@ -126,14 +126,14 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
         recipe.Get("direction", Direction::Vertical, DirectionCodec()));
   }
   if (pattern == "hues") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "direction"});
     auto [w, h] = TextureSize(recipe);
     return TexturePatterns::Hues(w, h,
                                  recipe.Get("direction", Direction::Horizontal, DirectionCodec()));
   }
   if (pattern == "noise") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "cell", "seed", "colors"});
     auto [w, h] = TextureSize(recipe);
     const auto colors = Colors(recipe, 2, 2);
@@ -142,7 +142,7 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
                                   static_cast<uint64_t>(seed), colors[0], colors[1]);
   }
   if (pattern == "frame") {
-    Recipe recipe(data, context, at);
+    StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "border", "edge", "fill"});
     auto [w, h] = TextureSize(recipe);
     return TexturePatterns::Frame(w, h, Positive(recipe, "border", 2, kMaxTextureSide),
@@ -153,30 +153,30 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
                    "\" (solid, checker, stripes, gradient, hues, noise or frame)");
 }
 
-float PositiveLength(const Recipe& recipe, const char* key, float fallback) {
+float PositiveLength(const StrictObject& recipe, const char* key, float fallback) {
   const float value = recipe.Get<float>(key, fallback);
-  if (!(value > 0.0f)) recipe.Fail(key, "expected a length above 0");
+  if (!(value > 0.0f)) recipe.FailAt(key, "expected a length above 0");
   return value;
 }
 
-std::shared_ptr<Mesh> ReadComposite(const Recipe& recipe);
+std::shared_ptr<Mesh> ReadComposite(const StrictObject& recipe);
 
 // A mesh recipe; `placement` names the extra keys a composite's part carries (and a part
 // cannot itself be a composite).
 std::shared_ptr<Mesh> ReadShape(const json& data, LoadContext& context, const std::string& at,
-                                std::initializer_list<const char*> placement) {
+                                std::initializer_list<std::string_view> placement) {
   const std::string shape = KindOfRecipe(data, "shape", context, at);
-  Recipe recipe(data, context, at);
+  StrictObject recipe(data, context, at);
   if (shape == "box") {
     recipe.Only({"shape", "size"}, placement);
     const Vec3 size = recipe.Get<Vec3>("size", Vec3::One());
-    if (!(size.x > 0 && size.y > 0 && size.z > 0)) recipe.Fail("size", "expected sides above 0");
+    if (!(size.x > 0 && size.y > 0 && size.z > 0)) recipe.FailAt("size", "expected sides above 0");
     return MeshShapes::Box(size);
   }
   if (shape == "plane") {
     recipe.Only({"shape", "size", "segments"}, placement);
     const Vec2 size = recipe.Get<Vec2>("size", Vec2::One());
-    if (!(size.x > 0 && size.y > 0)) recipe.Fail("size", "expected sides above 0");
+    if (!(size.x > 0 && size.y > 0)) recipe.FailAt("size", "expected sides above 0");
     return MeshShapes::Plane(size, Positive(recipe, "segments", 1, kMaxSegments));
   }
   if (shape == "cylinder") {
@@ -201,9 +201,9 @@ std::shared_ptr<Mesh> ReadShape(const json& data, LoadContext& context, const st
                                           : "\" (a part is a box, plane, cylinder or sphere)"));
 }
 
-std::shared_ptr<Mesh> ReadComposite(const Recipe& recipe) {
+std::shared_ptr<Mesh> ReadComposite(const StrictObject& recipe) {
   if (!recipe.Has("parts") || !recipe.Value("parts").is_array() || recipe.Value("parts").empty()) {
-    recipe.Fail("parts", "a composite needs a list of parts");
+    recipe.FailAt("parts", "a composite needs a list of parts");
   }
   auto mesh = std::make_shared<Mesh>();
   const json& parts = recipe.Value("parts");
@@ -211,7 +211,7 @@ std::shared_ptr<Mesh> ReadComposite(const Recipe& recipe) {
     const std::string partAt = JsonPath(recipe.At("parts"), i);
     std::shared_ptr<Mesh> shape =
         ReadShape(parts[i], recipe.context(), partAt, {"offset", "rotation", "scale"});
-    const Recipe placement(parts[i], recipe.context(), partAt);
+    const StrictObject placement(parts[i], recipe.context(), partAt);
     MeshShapes::Append(*mesh, *shape, placement.Get<Vec3>("offset", Vec3::Zero()),
                        placement.Get<Quat>("rotation", Quat::Identity()),
                        placement.Get<Vec3>("scale", Vec3::One()));
@@ -224,7 +224,7 @@ using TextureLookup = std::function<Ref<Texture>(const std::string& name)>;
 
 std::shared_ptr<Material> ReadMaterial(const json& data, LoadContext& context,
                                        const std::string& at, const TextureLookup& findTexture) {
-  Recipe recipe(data, context, at);
+  StrictObject recipe(data, context, at);
   recipe.Only({"color", "emissionColor", "mainTexture", "floats", "keywords"});
   auto material = std::make_shared<Material>();
   material->SetColor(recipe.Get<Color>("color", Color::White()));
@@ -233,13 +233,13 @@ std::shared_ptr<Material> ReadMaterial(const json& data, LoadContext& context,
     // Inside assets.json the key says it is a texture: the plain name is enough.
     const auto name = recipe.Require<std::string>("mainTexture");
     Ref<Texture> texture = findTexture(name);
-    if (texture.IsEmpty()) recipe.Fail("mainTexture", "no Texture named \"" + name + "\"");
+    if (texture.IsEmpty()) recipe.FailAt("mainTexture", "no Texture named \"" + name + "\"");
     material->SetMainTexture(texture);
   }
   if (recipe.Has("floats")) {
     const json& floats = recipe.Value("floats");
     if (!floats.is_object()) {
-      recipe.Fail("floats", "expected {\"_Name\": number, ...}, got " + DescribeJson(floats));
+      recipe.FailAt("floats", "expected {\"_Name\": number, ...}, got " + DescribeJson(floats));
     }
     for (const auto& [property, value] : floats.items()) {
       float number = 0.0f;

@@ -10,6 +10,7 @@
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/StrictObject.h"
 
 namespace engine {
 
@@ -46,7 +47,7 @@ struct Section {
   std::vector<ListPart> lists;
 };
 
-const std::string& Text(const json& value, const std::string& at, const LoadContext& context,
+const std::string& Text(const json& value, const std::string& at, LoadContext& context,
                         const char* what) {
   if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
     context.Fail(at, std::string(what) + ", got " + DescribeJson(value));
@@ -54,33 +55,23 @@ const std::string& Text(const json& value, const std::string& at, const LoadCont
   return value.get_ref<const std::string&>();
 }
 
-const json& Member(const json& data, const char* key, const std::string& at,
-                   const LoadContext& context) {
+const json& Member(const json& data, const char* key, const std::string& at, LoadContext& context) {
   auto found = data.find(key);
   if (found == data.end()) context.Fail(at, std::string("needs \"") + key + "\"");
   return *found;
 }
 
 void OnlyKeys(const json& data, std::initializer_list<std::string_view> keys, const std::string& at,
-              const LoadContext& context, const char* what) {
-  if (!data.is_object())
-    context.Fail(at, std::string("expected ") + what + ", got " + DescribeJson(data));
-  for (const auto& [key, value] : data.items()) {
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-      std::string known;
-      for (std::string_view each : keys) known += (known.empty() ? "" : ", ") + std::string(each);
-      context.Fail(JsonPath(at, key),
-                   "unknown key \"" + key + "\" (" + what + " has " + known + ")");
-    }
-  }
+              LoadContext& context) {
+  StrictObject(data, context, at).Only(keys);
 }
 
-ListTarget ReadTarget(const json& data, const std::string& at, const LoadContext& context) {
+ListTarget ReadTarget(const json& data, const std::string& at, LoadContext& context) {
   ListTarget target;
   target.at = at;
   const json* field = &data;
   if (data.is_object()) {
-    OnlyKeys(data, {"field", "from"}, at, context, "a list target");
+    OnlyKeys(data, {"field", "from"}, at, context);
     field = &Member(data, "field", at, context);
     if (auto from = data.find("from"); from != data.end()) {
       if (!from->is_number_integer() || from->get<int>() < 1) {
@@ -106,9 +97,9 @@ ListTarget ReadTarget(const json& data, const std::string& at, const LoadContext
   return target;
 }
 
-Section ReadSection(const json& data, const LoadContext& context) {
+Section ReadSection(const json& data, LoadContext& context) {
   const std::string at = JsonPath("", kSection);
-  OnlyKeys(data, {"files", "objects", "lists"}, at, context, "a level section");
+  OnlyKeys(data, {"files", "objects", "lists"}, at, context);
   Section section;
   section.family = Text(Member(data, "files", at, context), JsonPath(at, "files"), context,
                         "the level files are named by their family (\"school\")");
@@ -123,7 +114,7 @@ Section ReadSection(const json& data, const LoadContext& context) {
     }
     for (const auto& [part, where] : objects->items()) {
       ObjectPart object{part, "", "", JsonPath(here, part)};
-      OnlyKeys(where, {"under", "before"}, object.at, context, "where a level's object goes");
+      OnlyKeys(where, {"under", "before"}, object.at, context);
       object.under = Text(Member(where, "under", object.at, context), JsonPath(object.at, "under"),
                           context, "the path of an object");
       if (auto before = where.find("before"); before != where.end()) {
@@ -164,7 +155,7 @@ struct Written {
 };
 
 Written FindWritten(json& document, std::string_view path, const std::string& at,
-                    const LoadContext& context) {
+                    LoadContext& context) {
   json* list = &document["objects"];
   std::string listAt = "/objects";
   Written found{nullptr, ""};
@@ -198,7 +189,7 @@ Written FindWritten(json& document, std::string_view path, const std::string& at
 
 // The list field of a component written in the scene, made an empty list when it is left out.
 json& WrittenList(json& document, const ListTarget& target, std::string& listAt,
-                  const LoadContext& context) {
+                  LoadContext& context) {
   Written object = FindWritten(document, target.object, target.at, context);
   json& components = (*object.object)["components"];
   if (components.is_array()) {
@@ -219,7 +210,7 @@ json& WrittenList(json& document, const ListTarget& target, std::string& listAt,
   context.Fail(target.at, "the scene writes no " + target.type + " on \"" + target.object + "\"");
 }
 
-size_t InsertionIndex(const json& children, const ObjectPart& part, const LoadContext& context) {
+size_t InsertionIndex(const json& children, const ObjectPart& part, LoadContext& context) {
   if (part.before.empty()) return children.size();
   for (size_t i = 0; i < children.size(); ++i) {
     if (children[i].is_object() && children[i].value("name", json()) == part.before) return i;
@@ -281,7 +272,7 @@ bool LevelFiles::TakesLevels(const json& document) {
 
 json LevelFiles::Merge(const json& document, const std::string& file, const ContentFolder* content,
                        std::vector<Origin>& origins) {
-  const LoadContext context(file);
+  LoadContext context(file);
   const Section section = ReadSection(document[kSection], context);
   if (content == nullptr) {
     context.Fail(JsonPath("", kSection), "level files are read from a content folder");

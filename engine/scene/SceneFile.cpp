@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -14,9 +15,74 @@
 
 namespace engine {
 
+namespace {
+
+// Follows where the parser is, so a key written twice in one object (which the parser would
+// quietly settle by keeping the last) is refused at its JSON path.
+class DuplicateKeys {
+ public:
+  bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (event == Event::object_start || event == Event::array_start || event == Event::value) {
+      if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
+    }
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        frames_.push_back({event == Event::array_start, -1, "", {}});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        frames_.pop_back();
+        break;
+      case Event::key: {
+        Frame& frame = frames_.back();
+        frame.key = parsed.get<std::string>();
+        if (!frame.keys.insert(frame.key).second && duplicate_.empty()) duplicate_ = Path();
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  }
+  // The path of the first key written twice, or "".
+  const std::string& duplicate() const { return duplicate_; }
+
+ private:
+  struct Frame {
+    bool isArray;
+    int index;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  std::string Path() const {
+    std::string path;
+    for (const Frame& frame : frames_) {
+      path = frame.isArray ? JsonPath(path, static_cast<size_t>(frame.index))
+                           : JsonPath(path, frame.key);
+    }
+    return path;
+  }
+
+  std::vector<Frame> frames_;
+  std::string duplicate_;
+};
+
+}  // namespace
+
 nlohmann::json SceneFile::Parse(std::string_view text, const std::string& file) {
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
+    DuplicateKeys keys;
+    nlohmann::json document = nlohmann::json::parse(
+        text.begin(), text.end(),
+        [&keys](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+          return keys(depth, event, parsed);
+        });
+    if (!keys.duplicate().empty()) {
+      throw SceneError(file, keys.duplicate(), "written twice in one object: only one can count");
+    }
+    return document;
   } catch (const nlohmann::json::exception& error) {
     // Syntax errors, and numbers too large for a double, which the library reports apart.
     // Its "[json.exception.parse_error.101] " tag means nothing to an author: drop it.

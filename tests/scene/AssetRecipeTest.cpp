@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -221,8 +222,10 @@ TEST_F(AssetRecipes, FaultyRecipesAreRefusedWholeWithTheirPath) {
   };
   for (const Broken& c : cases) {
     try {
-      Load(std::string(R"({"textures": {"Early": {"pattern": "solid", "color": "#ffffff"}}, )") +
-           (c.text + 1));
+      // A good texture read before the faulty recipe, in the same file.
+      nlohmann::json document = nlohmann::json::parse(c.text);
+      document["textures"]["Early"] = {{"pattern", "solid"}, {"color", "#ffffff"}};
+      Load(document.dump());
       ADD_FAILURE() << c.text << " was accepted";
     } catch (const SceneError& error) {
       EXPECT_EQ(std::string(error.what()), c.error);

@@ -237,8 +237,8 @@ TEST_F(ContentCheck, AFaultyLevelFileIsNamedWithItsPath) {
       {"a misspelt key of the section",
        {{"build.json", R"({"scenes": ["A"]})"},
         {"scenes/A.json", R"({"levels": {"files": "tour", "list": {}}, "objects": []})"}},
-       "content/scenes/A.json: /levels/list: unknown key \"list\" (a level section has files, "
-       "objects, lists)\n"},
+       "content/scenes/A.json: /levels/list: unknown key \"list\" (known: files, objects, "
+       "lists)\n"},
   };
   for (const Case& c : cases) {
     Assets::Clear();
