@@ -130,6 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExpectCase{"expect timescale 0", "the time scale to be 0, found 1"},
         ExpectCase{"expect position Probe 1,2,3",
                    "the position of \"Probe\" to be [1, 2, 3], found [0, 0, 0]"},
+        ExpectCase{"expect material Box color 0,0,1,1",
+                   "color of the material of \"Box\" to be [0, 0, 1, 1], found [1, 0, 0, 1]"},
+        ExpectCase{"expect material Box _Metallic 0.9",
+                   "_Metallic of the material of \"Box\" to be 0.9, found 0.5"},
         ExpectCase{"expect log \"never said\"",
                    "a log line with \"never said\", found none in 0 lines"}));
 
@@ -180,6 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"call Probe Text.SetText \"x\"",
                  "\"Probe\" has no Text (it has Transform, Probe, KeyWatcher)"},
         LineCase{"expect text Probe \"x\"", "\"Probe\" has no Text or InputField"},
+        LineCase{"expect material Box _Glossiness 1",
+                 "the material of \"Box\" has no float \"_Glossiness\""},
+        LineCase{"expect material Probe color 1,1,1,1",
+                 "\"Probe\" has no MeshRenderer (it has Transform, Probe, KeyWatcher)"},
         LineCase{"set Probe Probe.score \"high\"", "Probe.score: expected a number, got \"high\""},
         LineCase{"set Probe Probe.target \"#Nowhere\"", "Probe.target: no object \"Nowhere\""},
         LineCase{"set static Test.Level true", "Test.Level: expected a whole number, got true"}));

@@ -8,12 +8,15 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/Material.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Fields.h"
 #include "engine/script/RunScenario.h"
 #include "engine/script/Statics.h"
@@ -104,6 +107,12 @@ class ScriptFixture : public ::testing::Test {
       engine::GameObject& probe = scene.CreateObject("Probe");
       probe.AddComponent<Probe>();
       probe.AddComponent<KeyWatcher>();
+      // A red, half-metallic box, for what materials show.
+      auto paint = std::make_shared<engine::Material>();
+      paint->SetColor(engine::Color::Red());
+      paint->SetFloat("_Metallic", 0.5f);
+      scene.CreateObject("Box").AddComponent<engine::MeshRenderer>().SetSharedMaterial(paint);
+      engine::Assets::Add<engine::Material>("ScriptBoxPaint", paint);
       engine::GameObject& canvas = scene.CreateObject("Canvas");
       canvas.AddComponent<engine::Canvas>();
       // A button-sized widget with a cover laid over it, as an advert covers a menu.
