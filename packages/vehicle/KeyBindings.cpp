@@ -142,6 +142,7 @@ Table& Current() {
 }
 
 bool listening = false;
+uint64_t version = 0;
 
 // Every rebindable control other than `control` that holds `held` in one of its slots gives
 // that slot `instead`: one key or button never does two things.
@@ -192,6 +193,7 @@ bool Bind(Control control, Input value, Input none, Input reserved,
   const bool keepsReserved = held[0] == reserved;
   Swap(control, value, keepsReserved ? held[1] : held[0], none, slots);
   held = keepsReserved ? std::array<Input, 2>{reserved, value} : std::array<Input, 2>{value, none};
+  ++version;
   return true;
 }
 
@@ -261,17 +263,23 @@ bool KeyBindings::Restore(Control control, std::array<Key, 2> keys,
   KeyBinding& binding = Current()[static_cast<size_t>(control)];
   binding.keys = keys;
   binding.pad = pad;
+  ++version;
   return true;
 }
 
 void KeyBindings::ResetToDefaults() {
   Current() = kDefaults;
+  ++version;
 }
 
 bool KeyBindings::Default(Control control) {
   const KeyBinding& now = Of(control);
   const KeyBinding& was = kDefaults.at(static_cast<size_t>(control));
   return now.keys == was.keys && now.pad == was.pad;
+}
+
+uint64_t KeyBindings::Version() {
+  return version;
 }
 
 void KeyBindings::SetListening(bool on) {

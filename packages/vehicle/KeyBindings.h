@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -76,6 +77,8 @@ class KeyBindings {
   // empty slot).
   static bool Restore(Control control, std::array<engine::Key, 2> keys,
                       std::array<engine::GamepadButton, 2> pad);
+  // Goes up with every change of the bindings, so what shows them knows when to look again.
+  static uint64_t Version();
   // Whether the control holds its keys and pad buttons of a fresh start.
   static bool Default(Control control);
 

@@ -103,7 +103,20 @@ engine::Text* KeyButton::label() const {
   return nullptr;
 }
 
+void KeyButton::Update() {
+  // Keys rebound while the button is up (from the pause's settings) show on its tag at once.
+  if (labelledVersion_ == KeyBindings::Version()) return;
+  labelledVersion_ = KeyBindings::Version();
+  engine::Text* text = label();
+  if (text == nullptr) return;
+  const std::string keys = KeyBindings::KeyLabel(control);
+  text->SetText(keys);
+  text->gameObject().parent()->GetComponent<engine::RectTransform>()->SetSizeDelta(
+      {14.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
+}
+
 void KeyButton::Start() {
+  labelledVersion_ = KeyBindings::Version();
   if (!showLabel || label() != nullptr) return;
   const std::string keys = KeyBindings::KeyLabel(control);
   if (keys.empty()) return;

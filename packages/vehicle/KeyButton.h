@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/EngineSystem.h"
 #include "packages/vehicle/KeyBindings.h"
@@ -24,8 +26,13 @@ class KeyButton : public engine::Behaviour {
   engine::Text* label() const;
 
   void Start() override;
+  void Update() override;
 
   static void Reflect(engine::TypeBuilder<KeyButton>& builder);
+
+ private:
+  // The bindings' version its tag was written for.
+  uint64_t labelledVersion_ = 0;
 };
 
 // Reads the KeyBindings table each frame for what is not driving: presses the KeyButton of a

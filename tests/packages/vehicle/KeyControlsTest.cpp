@@ -145,6 +145,25 @@ TEST_F(KeyControlsTest, AKeyPressesItsButtonOnlyWhenAFingerCouldAndShowsItsLabel
   EXPECT_EQ(belt, 1);
 }
 
+TEST_F(KeyControlsTest, AReboundKeyShowsOnTheButtonsTagAtOnceAndPressesIt) {
+  struct Restore {
+    ~Restore() { KeyBindings::ResetToDefaults(); }
+  } restore;
+  int views = 0;
+  engine::Button& view = Keyed("View", {100, 100}, Control::ChangeView, views);
+  Seconds(kFrame);
+  KeyButton& keyed = *view.gameObject().GetComponent<KeyButton>();
+  ASSERT_NE(keyed.label(), nullptr);
+  EXPECT_EQ(keyed.label()->text(), "C");
+  ASSERT_TRUE(KeyBindings::BindKey(Control::ChangeView, Key::F2));
+  Seconds(kFrame);
+  EXPECT_EQ(keyed.label()->text(), "F2");
+  driver_.PressKey(Key::C);
+  EXPECT_EQ(views, 0);
+  driver_.PressKey(Key::F2);
+  EXPECT_EQ(views, 1);
+}
+
 TEST_F(KeyControlsTest, EscapeClosesThePanelOnTopAndPausesOnlyWithoutOne) {
   int pauses = 0;
   int resumes = 0;
