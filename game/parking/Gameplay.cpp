@@ -57,7 +57,8 @@ void Gameplay::Pause() {
 }
 
 void Gameplay::Resume() {
-  Controls->SetActive(true);
+  // A failed or finished mission gives no controls back to its car.
+  if (!runEnded()) Controls->SetActive(true);
   PausePanel->SetActive(false);
   engine::Time::SetTimeScale(1.0f);
   WithAds([](ads::AdsManager& ads) {

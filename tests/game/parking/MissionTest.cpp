@@ -126,6 +126,22 @@ TEST_F(Mission, HomeShowsTheBreakThenTheInterstitialAndTheMenu) {
   EXPECT_EQ(ads::CallLog::Last(1), (Calls{"ShowInterstitial"}));
 }
 
+TEST_F(Mission, PausingAfterTheMissionEndedGivesNoControlsBack) {
+  for (bool parked : {false, true}) {
+    SCOPED_TRACE(parked ? "parked" : "failed");
+    Open(0);
+    if (parked) {
+      ParkOnSpot();
+    } else {
+      run().Fail();
+    }
+    run().Pause();
+    run().Resume();
+    EXPECT_FALSE(Shown("Canvas/Controls"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+  }
+}
+
 TEST_F(Mission, UpAndDownSetTheMissionCarsDrag) {
   Open(0);
   run().Up();
