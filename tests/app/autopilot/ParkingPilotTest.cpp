@@ -100,6 +100,32 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ParkingDrive,
                            return name.substr(0, name.find('.'));
                          });
 
+// While the driving controls are hidden (a crane holds the car) nobody can drive: the pilot
+// lets go of the car and takes it up again where it stands once they are back.
+TEST_P(ParkingDrive, KeepsItsHandsOffWhileTheControlsAreHidden) {
+  engine::GameObject& controls = scene_->CreateObject("Controls");
+  ParkingPilot pilot(*scene_, scene_->Find("Spot")->transform(),
+                     scene_->Find("Spot/POS")->transform());
+  pilot.SetControls(&controls);
+  vehicle::CarController& car = Car();
+  const auto drive = [&](int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      pilot.Step(1.0f / 60.0f);
+      engine_.RunFrames(1, 1.0 / 60.0);
+    }
+  };
+  drive(90);
+  ASSERT_TRUE(car.HasExternalInput());
+  controls.SetActive(false);
+  drive(120);
+  EXPECT_FALSE(car.HasExternalInput()) << pilot.doing();
+  EXPECT_NE(pilot.doing().find("waiting for the controls"), std::string::npos) << pilot.doing();
+  controls.SetActive(true);
+  const double until = engine_.clock().time + 120.0;
+  while (!pilot.Parked() && !pilot.GaveUp() && engine_.clock().time < until) drive(1);
+  EXPECT_TRUE(pilot.Parked()) << pilot.doing();
+}
+
 // A spot shut in on every side is not driven at: the pilot says why and keeps the car still.
 TEST(ParkingPilot, GivesUpOnASpotItCannotReachAndSaysWhy) {
   engine::Log::SetEcho(false);
