@@ -35,6 +35,8 @@ constexpr float kStuckSeconds = 4.0f;
 constexpr float kShortOfLine = 3.5f;
 // Metres from a stop line to the middle of its junction (a plain junction's line).
 constexpr float kLineToCentre = 6.0f;
+// How far ahead the driver looks for a junction to give way at, metres.
+constexpr float kJunctionLook = 22.0f;
 // How far before a checked turn the indicator goes on, metres before the zone's end.
 constexpr float kSignalAhead = 45.0f;
 // Whether a zone's own trigger still judges.
@@ -187,6 +189,37 @@ float Autopilot::LimitForCrossings(Vec3 position, Vec3 forward, float limit) {
   return limit;
 }
 
+float Autopilot::LimitForJunctions(Vec3 position, Vec3 forward, float limit) {
+  if (!town_ || !town_->layout() || town_->JunctionAt(position)) return limit;
+  for (float ahead = kShortOfLine; ahead <= kJunctionLook; ahead += 1.0f) {
+    const std::optional<town::JunctionId> junction = town_->JunctionAt(position + forward * ahead);
+    if (!junction) continue;
+    const Vec3 centre = town_->JunctionCentre(junction->i, junction->j);
+    // A light's or a stop sign's zone before this junction says when to go.
+    auto governed = [&](const engine::Component& check) {
+      const std::optional<float> to =
+          AheadInLane(check.transform(), position, forward, ahead + kLineToCentre + 30.0f);
+      return to.has_value();
+    };
+    for (const game::TrafficLight* light : scene_.FindComponents<game::TrafficLight>()) {
+      if (governed(*light)) return limit;
+    }
+    for (const game::StopSign* sign : scene_.FindComponents<game::StopSign>()) {
+      if (governed(*sign)) return limit;
+    }
+    if (!CrossTrafficAt(centre, forward)) return limit;
+    // The nose a metre short of the junction's square.
+    const float allowed = DriverMath::StoppingSpeed(ahead - 1.0f - kShortOfLine);
+    if (allowed < limit) {
+      limit = allowed;
+      doing_ = "giving way at the junction " + std::to_string(junction->i) + "," +
+               std::to_string(junction->j);
+    }
+    return limit;
+  }
+  return limit;
+}
+
 void Autopilot::LookForCheckedTurns(Vec3 position, Vec3 forward) {
   wantedIndicator_ = Indicator::None;
   for (game::IndicatorChecker* check : scene_.FindComponents<game::IndicatorChecker>()) {
@@ -248,6 +281,7 @@ void Autopilot::Step(float gameSeconds) {
   target = LimitForLights(position, forward, target);
   target = LimitForStopSigns(position, forward, target);
   target = LimitForCrossings(position, forward, target);
+  target = LimitForJunctions(position, forward, target);
   target = LimitForTraffic(position, forward, target);
   LookForCheckedTurns(position, forward);
 

@@ -61,6 +61,8 @@ class Autopilot {
   float LimitForStopSigns(engine::Vec3 position, engine::Vec3 forward, float limit);
   float LimitForCrossings(engine::Vec3 position, engine::Vec3 forward, float limit);
   void LookForCheckedTurns(engine::Vec3 position, engine::Vec3 forward);
+  // Gives way at a junction ahead that neither a light nor a stop sign of the level governs.
+  float LimitForJunctions(engine::Vec3 position, engine::Vec3 forward, float limit);
   // Another car driving into the junction at `centre` across the way the car is heading.
   bool CrossTrafficAt(engine::Vec3 centre, engine::Vec3 forward) const;
   // How far ahead a zone facing the car's way lies in its lane, if it lies ahead at all

@@ -161,6 +161,24 @@ TEST_F(SchoolDrive, KeepsBackFromACarStandingAheadAndDrivesOnWhenItGoes) {
       << pilot_->doing();
 }
 
+// The first lesson's stop sign stands before the junction at z -90: the car stands in its zone,
+// then gives way to a car coming into the junction from the left, and goes once it has gone.
+TEST_F(SchoolDrive, StandsAtTheStopSignThenGivesWayToCrossingTraffic) {
+  engine::GameObject& stopped = *scene_->Find("Levels/Level0/StopSign8/Screen/Stopped");
+  engine::GameObject& crossing = scene_->CreateObject("Crossing car");
+  crossing.transform().SetPosition({-42.0f, 0.6f, -92.5f});
+  crossing.transform().SetRotation(engine::Quat::Euler(0.0f, 90.0f, 0.0f));  // eastbound
+  crossing.AddComponent<traffic::TrafficCar>().Place(0, 0, 0.0f, 8.0f, 1.0f);
+  ASSERT_TRUE(DriveUntil([&] { return stopped.activeSelf(); }, 30.0)) << pilot_->doing();
+  EXPECT_LT(Car().CurrentSpeed(), 1.0f);
+  EXPECT_FALSE(DriveUntil([&] { return Car().transform().position().z > -92.0f; }, 8.0))
+      << "drove into the junction in front of the crossing car";
+  EXPECT_NE(pilot_->doing().find("giving way"), std::string::npos) << pilot_->doing();
+  scene_->Destroy(crossing);
+  EXPECT_TRUE(DriveUntil([&] { return Car().transform().position().z > -80.0f; }, 30.0))
+      << pilot_->doing();
+}
+
 TEST_F(SchoolDrive, StopsForNothingWhenTheWayIsClear) {
   // The first checkpoint lies 22 m ahead on a straight street: the car reaches it briskly.
   engine::GameObject& first = *scene_->Find("Levels/Level0/Checkpoint1");
