@@ -19,3 +19,16 @@ function(drivetown_tests name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "DRIVETOWN_CONTENT=${CMAKE_SOURCE_DIR}/content")
 endfunction()
+
+# drivetown_subdirectories(a b ...) adds the listed folders of the current one, in order. A listed
+# folder without its CMakeLists.txt stops the configure with an error naming it: nothing listed is
+# left out unnoticed. A new folder joins by being added to its parent's list.
+function(drivetown_subdirectories)
+  foreach(dir ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      file(RELATIVE_PATH where ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${where} is listed in ${CMAKE_CURRENT_LIST_FILE} but has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
