@@ -212,8 +212,13 @@ void Garage::OfferSpoiler(bool takeBackUnbought) {
     const bool owned = Owned(keys::kSpoiler, i);
     if (!owned) {
       Label(SpoilerPriceText, SpoilerPrice[i]);
-      // Leaving the shop, an unbought spoiler leaves the showroom car; the offer stays.
-      if (takeBackUnbought) Show(set[i], false);
+      if (takeBackUnbought) {
+        // Leaving the shop, an unbought spoiler leaves the showroom car and the car in play
+        // gets the free default, as the rims do; the offer stays.
+        Show(set[i], false);
+        Show(set[0], true);
+        engine::Prefs::SetInt(keys::kSpoilerNo, 0);
+      }
     }
     Show(BuySpoilerButton, !owned);
   }

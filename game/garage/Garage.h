@@ -107,7 +107,7 @@ class Garage : public engine::Behaviour, public GarageSelections {
   void BuyDecals();
   void SureDecals();
   void BackDecal();
-  // The spoiler shop.
+  // The spoiler shop: a pick is fitted at once; leaving with one not bought fits the free one.
   void ChangeSpoiler(int spolier);
   void SelectSpoiler();
   void BuySpoiler();

@@ -262,7 +262,7 @@ TEST_F(GarageShop, ConfirmingARimLeavesItsPriceUntilTheShopRefreshes) {
   EXPECT_EQ(TextIn("RimShop/Box/Price"), "Owned");
 }
 
-TEST_F(GarageShop, ASpoilerPickedButNotBoughtLeavesTheShowroomCarOnBackAndStaysOnOffer) {
+TEST_F(GarageShop, ASpoilerPickedButNotBoughtLeavesTheCarOnBackAndStaysOnOffer) {
   OpenGarage();
   engine::Prefs::SetInt("car1", 1);
   PressIn("Cars/Car1");
@@ -278,7 +278,9 @@ TEST_F(GarageShop, ASpoilerPickedButNotBoughtLeavesTheShowroomCarOnBackAndStaysO
   PressIn("SpoilerShop/Box/Back");
   EXPECT_FALSE(Object("Showroom/Car1/Spoilers/Spoiler3").activeSelf());
   EXPECT_TRUE(Object(std::string(kPanel) + "SpoilerShop/Box/Buy").activeSelf());
-  EXPECT_EQ(Pref("SpoilerNo"), 3);
+  // Not fitted for free: the car in play gets the default spoiler.
+  EXPECT_EQ(Pref("SpoilerNo"), 0);
+  EXPECT_EQ(Garage::SpoilerNO, 3);
 }
 
 TEST_F(GarageShop, TheFreeCarOffersNoSpoilers) {
