@@ -15,8 +15,8 @@ namespace {
 
 using vehicle::Axle;
 
-// The shipped lesson scene on a store holding the garage's suspension: the lesson's car drives
-// on it from one second after the start, each value held to the in-play slider's range.
+// The shipped scenes on a store holding the garage's suspension: the player's car drives on it
+// from one second after the start, each value held to the in-play slider's range.
 class InPlayTuning : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,17 +46,23 @@ TEST_F(InPlayTuning, TheSavedSuspensionReachesTheCarClampedToTheSliders) {
   };
   for (const auto& c : cases) engine::Prefs::SetFloat(c.key, c.saved);
   game::MainMenuSelections::LevelNo = 1;
+  game::MainMenuSelections::MissionNo = 0;
   game::GarageSelections::PlayerNo = 1;
-  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
-  engine_.RunFor(0.8, 0.02);
-  const vehicle::CarController* car = vehicle::CarController::ActivePlayer(*engine_.ActiveScene());
-  ASSERT_NE(car, nullptr);
-  const float designFront = car->SuspensionDistance(Axle::Front);
-  EXPECT_NE(designFront, 0.4f) << "nothing is applied before the panel's second has passed";
-  engine_.RunFor(0.4, 0.02);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    EXPECT_FLOAT_EQ(c.camber ? car->Camber(c.axle) : car->SuspensionDistance(c.axle), c.applied);
+  // The lessons and both kinds of mission carry the same panel.
+  for (const char* scene : {"GamePlay", "Parking", "OneTouch"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(engine_.Scenes().LoadNow(scene));
+    engine_.RunFor(0.8, 0.02);
+    const vehicle::CarController* car =
+        vehicle::CarController::ActivePlayer(*engine_.ActiveScene());
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->SuspensionDistance(Axle::Front), 0.4f)
+        << "nothing is applied before the panel's second has passed";
+    engine_.RunFor(0.4, 0.02);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_FLOAT_EQ(c.camber ? car->Camber(c.axle) : car->SuspensionDistance(c.axle), c.applied);
+    }
   }
 }
 
