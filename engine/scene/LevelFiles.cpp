@@ -97,8 +97,7 @@ ListTarget ReadTarget(const json& data, const std::string& at, LoadContext& cont
   return target;
 }
 
-Section ReadSection(const json& data, LoadContext& context) {
-  const std::string at = JsonPath("", kSection);
+Section ReadSection(const json& data, LoadContext& context, const std::string& at) {
   OnlyKeys(data, {"files", "objects", "lists"}, at, context);
   Section section;
   section.family = Text(Member(data, "files", at, context), JsonPath(at, "files"), context,
@@ -270,24 +269,61 @@ bool LevelFiles::TakesLevels(const json& document) {
   return document.is_object() && document.contains(kSection);
 }
 
+namespace {
+
+// The sections of a scene's "levels": one object, or a list of them for a scene that takes
+// several families (a menu with a list per mode), each with its JSON path.
+std::vector<std::pair<const json*, std::string>> Sections(const json& document) {
+  const json& levels = document[kSection];
+  const std::string at = JsonPath("", kSection);
+  std::vector<std::pair<const json*, std::string>> sections;
+  if (levels.is_array()) {
+    for (size_t i = 0; i < levels.size(); ++i) sections.emplace_back(&levels[i], JsonPath(at, i));
+  } else {
+    sections.emplace_back(&levels, at);
+  }
+  return sections;
+}
+
+void MergeSection(json& merged, const Section& section, const std::string& file,
+                  const ContentFolder& content, LoadContext& context,
+                  std::vector<LevelFiles::Origin>& origins);
+
+}  // namespace
+
 json LevelFiles::Merge(const json& document, const std::string& file, const ContentFolder* content,
                        std::vector<Origin>& origins) {
   LoadContext context(file);
-  const Section section = ReadSection(document[kSection], context);
+  std::vector<Section> sections;
+  for (const auto& [data, at] : Sections(document)) {
+    sections.push_back(ReadSection(*data, context, at));
+  }
   if (content == nullptr) {
     context.Fail(JsonPath("", kSection), "level files are read from a content folder");
   }
   json merged = document;
   merged.erase(kSection);
   if (!merged.contains("objects") || !merged["objects"].is_array()) return merged;
+  for (const Section& section : sections) {
+    MergeSection(merged, section, file, *content, context, origins);
+  }
+  return merged;
+}
+
+namespace {
+
+void MergeSection(json& merged, const Section& section, const std::string& file,
+                  const ContentFolder& content, LoadContext& context,
+                  std::vector<LevelFiles::Origin>& origins) {
+  const ContentFolder* const contentFolder = &content;
 
   struct Level {
     std::string file;
     json parts;
   };
   std::vector<Level> levels;
-  for (const fs::path& path : FamilyFiles(*content, section.family)) {
-    Level level{content->DisplayName(path), {}};
+  for (const fs::path& path : LevelFiles::FamilyFiles(content, section.family)) {
+    Level level{contentFolder->DisplayName(path), {}};
     level.parts = SceneFile::Read(path, level.file);
     if (!level.parts.is_object()) {
       throw SceneError(level.file, "",
@@ -368,8 +404,9 @@ json LevelFiles::Merge(const json& document, const std::string& file, const Cont
       }
     }
   }
-  return merged;
 }
+
+}  // namespace
 
 SceneError LevelFiles::Locate(const SceneError& error, const std::string& file,
                               const std::vector<Origin>& origins) {
@@ -386,25 +423,21 @@ SceneError LevelFiles::Locate(const SceneError& error, const std::string& file,
                     error.problem());
 }
 
-std::string LevelFiles::Family(const json& document) {
-  if (!document.is_object()) return "";
-  auto section = document.find(kSection);
-  if (section == document.end() || !section->is_object()) return "";
-  return section->value("files", std::string());
-}
-
-std::vector<std::string> LevelFiles::Parts(const json& document) {
-  std::vector<std::string> parts;
-  if (Family(document).empty()) return parts;
-  const json& section = document[kSection];
-  for (const char* kind : {"objects", "lists"}) {
-    auto group = section.find(kind);
-    if (group == section.end() || !group->is_object()) continue;
-    for (const auto& [part, value] : group->items()) {
-      if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+std::map<std::string, std::vector<std::string>> LevelFiles::PartsByFamily(const json& document) {
+  std::map<std::string, std::vector<std::string>> families;
+  if (!TakesLevels(document)) return families;
+  for (const auto& [section, at] : Sections(document)) {
+    if (!section->is_object() || !section->contains("files")) continue;
+    std::vector<std::string>& parts = families[section->value("files", std::string())];
+    for (const char* kind : {"objects", "lists"}) {
+      auto group = section->find(kind);
+      if (group == section->end() || !group->is_object()) continue;
+      for (const auto& [part, value] : group->items()) {
+        if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+      }
     }
   }
-  return parts;
+  return families;
 }
 
 }  // namespace engine

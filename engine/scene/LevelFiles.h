@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ class SceneError;
 //     {"level": {"name": "Level1", "active": false, "children": [...]},
 //      "start": "#Levels/Level1/Start", "reward": 1000, "quote": "Green means go..."}
 //
-// The scene says which parts it takes and where they go, next to its "objects":
+// The scene says which parts it takes and where they go, next to its "objects" (a list of such
+// sections takes several families, one after the other):
 //
 //   "levels": {"files": "school",
 //              "objects": {"level": {"under": "Levels"},
@@ -67,10 +69,10 @@ class LevelFiles {
   static std::vector<std::filesystem::path> FamilyFiles(const ContentFolder& content,
                                                         const std::string& family);
 
-  // The parts the scene document takes from its family, and the family ("" and nothing for a
-  // scene without "levels"). For the content check, which refuses a part no scene takes.
-  static std::string Family(const nlohmann::json& document);
-  static std::vector<std::string> Parts(const nlohmann::json& document);
+  // The parts the scene document takes from each family it names (nothing for a scene without
+  // "levels"). For the content check, which refuses a part no scene takes.
+  static std::map<std::string, std::vector<std::string>> PartsByFamily(
+      const nlohmann::json& document);
 };
 
 }  // namespace engine

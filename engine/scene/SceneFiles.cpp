@@ -123,8 +123,8 @@ int CheckContent(const fs::path& contentRoot, std::ostream& out) {
       ScratchScene scratch;
       const nlohmann::json document = SceneFile::Read(path, file);
       SceneFile::Build(scratch.scene, document, file, InBuildList(listed), &content);
-      if (const std::string family = LevelFiles::Family(document); !family.empty()) {
-        for (const std::string& part : LevelFiles::Parts(document)) partsTaken[family].insert(part);
+      for (const auto& [family, parts] : LevelFiles::PartsByFamily(document)) {
+        partsTaken[family].insert(parts.begin(), parts.end());
       }
       ++scenes;
       if (listed.count(path.stem().string()) == 0) ++unlisted;

@@ -178,6 +178,38 @@ TEST_F(ContentCheck, LevelFilesJoinTheirSceneInNumberOrder) {
   }
 }
 
+TEST_F(ContentCheck, ASceneTakesSeveralFamiliesOfLevelFiles) {
+  const std::string scene = R"({"levels": [
+        {"files": "tour", "lists": {"price": ["Director/LevelDirector.Prices"]}},
+        {"files": "race", "lists": {"quote": ["Director/LevelDirector.Quotes"]}}],
+      "objects": [{"name": "Director", "components": [{"type": "LevelDirector"}]}]})";
+  Files files = {{"build.json", R"({"scenes": ["A"]})"},
+                 {"scenes/A.json", scene},
+                 {"levels/tour-1.json", R"({"price": 10})"},
+                 {"levels/tour-2.json", R"({"price": 20})"},
+                 {"levels/race-1.json", R"({"quote": "Go"})"}};
+  {
+    Assets::Clear();
+    TemporaryContent content(files);
+    Check(content.root(), 0);
+    InstallSceneFiles(engine_, content.root());
+    ASSERT_TRUE(engine_.Scenes().LoadNow("A"));
+    const auto& director = *engine_.ActiveScene()->Find("Director")->GetComponent<LevelDirector>();
+    ASSERT_EQ(director.Prices.Count(), 2);
+    EXPECT_EQ(director.Prices[1], 20);
+    ASSERT_EQ(director.Quotes.Count(), 1);
+    EXPECT_EQ(director.Quotes[0], "Go");
+    engine_.Scenes().UnloadAll();
+  }
+  files["levels/race-1.json"] = R"({"quote": "Go", "price": 5})";
+  Assets::Clear();
+  TemporaryContent content(files);
+  EXPECT_EQ(Check(content.root(), 1),
+            "content/levels/race-1.json: /price: no scene takes a part \"price\" (they take "
+            "quote)\n")
+      << "each family's parts are its own";
+}
+
 TEST_F(ContentCheck, AFaultyLevelFileIsNamedWithItsPath) {
   struct Case {
     const char* what;
