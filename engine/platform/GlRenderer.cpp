@@ -130,8 +130,8 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
 }
 
 GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {
-  const int taps = plan.shadow.enabled ? (plan.shadow.soft ? 4 : 1) : 0;
-  const int key = (plan.vertexLight ? 8 : 0) + taps;
+  const int taps = plan.shadow.enabled ? (plan.shadow.soft ? 16 : 4) : 0;
+  const int key = taps * 2 + (plan.vertexLight ? 1 : 0);
   std::unique_ptr<LitProgram>& variant = lit_[key];
   if (!variant) variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps);
   return *variant;

@@ -26,8 +26,8 @@ std::string GlShaderSources::Header(GlDialect dialect) {
 // The lit program comes in variants chosen by lines put before the body:
 //   VERTEX_LIGHT 1: light worked out at the corners and blended across (no highlight, no
 //     shadow), about a third of the fragment work;
-//   SHADOW_TAPS 0, 1 or 4: no shadow, one filtered comparison (a 2 x 2 texel blend) or four
-//     of them spread over 3 x 3 texels.
+//   SHADOW_TAPS 0, 4 or 16: no shadow, the four texels round the point blended by where it
+//     lies between them (an edge without stair steps), or a three-texel-wide soft edge.
 std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps) {
   return "#define VERTEX_LIGHT " + std::to_string(vertexLight ? 1 : 0) + "\n#define SHADOW_TAPS " +
          std::to_string(vertexLight ? 0 : shadowTaps) + "\n";
@@ -113,24 +113,38 @@ uniform vec2 u_fogRange;
 #if SHADOW_TAPS > 0
 uniform sampler2DShadow u_shadowMap;
 
+// 1 where the texel (counted from the map's corner) is farther from the sun than `depth`.
+float ShadowTap(vec2 texel, float depth) {
+  return texture(u_shadowMap, vec3((texel + 0.5) * u_shadowTexel, depth));
+}
+
 float SunVisibility() {
   vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Half a texel of depth is left for what the normal offset does not cover: the slope across
   // one texel of a face nearly edge-on to the sun.
   p.z -= u_shadowTexel * 0.5;
-#if SHADOW_TAPS == 1
-  // The map filters linearly: one comparison blends the 2 x 2 texels round the point.
-  float lit = texture(u_shadowMap, p);
+  // Each texel is compared on its own and the comparisons are blended here: how a driver
+  // filters depth comparisons itself is its own choice, and this looks the same on all.
+  vec2 t = p.xy / u_shadowTexel - 0.5;
+  vec2 corner = floor(t);
+  vec2 f = t - corner;
+#if SHADOW_TAPS == 4
+  float lit = mix(mix(ShadowTap(corner, p.z), ShadowTap(corner + vec2(1.0, 0.0), p.z), f.x),
+                  mix(ShadowTap(corner + vec2(0.0, 1.0), p.z), ShadowTap(corner + vec2(1.0), p.z), f.x),
+                  f.y);
 #else
-  // Four filtered taps (each already a 2 x 2 comparison) spread over 3 x 3 texels: a soft
-  // edge at a quarter of the cost of nine.
-  float o = u_shadowTexel * 0.75;
-  float lit = texture(u_shadowMap, vec3(p.xy + vec2(-o, -o), p.z)) +
-              texture(u_shadowMap, vec3(p.xy + vec2(o, -o), p.z)) +
-              texture(u_shadowMap, vec3(p.xy + vec2(-o, o), p.z)) +
-              texture(u_shadowMap, vec3(p.xy + vec2(o, o), p.z));
-  lit *= 0.25;
+  // A box three texels wide centred on the point: the outer texels count by how much of them
+  // it covers.
+  float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
+  float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
+  float lit = 0.0;
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      lit += wx[x] * wy[y] * ShadowTap(corner + vec2(float(x - 1), float(y - 1)), p.z);
+    }
+  }
+  lit /= 9.0;
 #endif
   return mix(1.0, lit, u_shadowStrength);
 }

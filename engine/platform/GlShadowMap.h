@@ -26,8 +26,7 @@ class GlShadowMap {
   int size() const { return size_; }
 
  private:
-  // Lookups compare and blend the four nearest texels, so even one lookup gives an edge
-  // without stair steps.
+  // Lookups compare one texel each; the shader blends the comparisons.
   struct Layer {
     GLuint framebuffer = 0;
     GLuint texture = 0;
