@@ -113,8 +113,8 @@ TEST_F(GarageShop, BuyOnTheFreeCarDoesNothing) {
 struct Confirmation {
   const char* name;
   std::function<void(Garage&)> pick;
-  void (Garage::*buy)();
-  void (Garage::*sure)();
+  std::function<void(Garage&)> buy;
+  std::function<void(Garage&)> sure;
   std::string ownedKey;
   std::function<int(const Garage&)> price;
 };
@@ -132,9 +132,9 @@ TEST_P(GarageConfirmation, AConfirmationLeftOpenChargesOnce) {
   const int price = c.price(*garage_);
   SetCash(2 * price + 5);
   c.pick(*garage_);
-  (garage_->*c.buy)();
-  (garage_->*c.sure)();
-  (garage_->*c.sure)();
+  c.buy(*garage_);
+  c.sure(*garage_);
+  c.sure(*garage_);
   EXPECT_EQ(Cash(), price + 5);
   EXPECT_EQ(Pref(c.ownedKey), 1);
 }
@@ -145,10 +145,10 @@ TEST_P(GarageConfirmation, AConfirmationAfterTheCashRanShortChangesNothing) {
   const int price = c.price(*garage_);
   SetCash(price);
   c.pick(*garage_);
-  (garage_->*c.buy)();
+  c.buy(*garage_);
   // The coins went elsewhere while the confirmation stood open.
   SetCash(price - 1);
-  (garage_->*c.sure)();
+  c.sure(*garage_);
   EXPECT_EQ(Cash(), price - 1);
   EXPECT_EQ(Pref(c.ownedKey), 0);
   EXPECT_EQ(TextOf("Canvas/CashPanel/Amount"), "0");
@@ -156,20 +156,23 @@ TEST_P(GarageConfirmation, AConfirmationAfterTheCashRanShortChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shops, GarageConfirmation,
-    ::testing::Values(Confirmation{"Car", [](Garage& g) { g.Car(2); }, &Garage::Buy, &Garage::Sure,
-                                   "car2", [](const Garage& g) { return g.CarPrice[2]; }},
-                      Confirmation{"Rim", [](Garage& g) { g.ChangeRim(3); }, &Garage::BuyRim,
-                                   &Garage::SureRim, "Rim3",
-                                   [](const Garage& g) { return g.RimPrice; }},
-                      Confirmation{"Decal", [](Garage& g) { g.ChangeDecal(2); }, &Garage::BuyDecals,
-                                   &Garage::SureDecals, "Decals2",
+    ::testing::Values(Confirmation{"Car", [](Garage& g) { g.Car(2); }, [](Garage& g) { g.Buy(); },
+                                   [](Garage& g) { g.Sure(); }, "car2",
+                                   [](const Garage& g) { return g.CarPrice[2]; }},
+                      Confirmation{"Rim", [](Garage& g) { g.ChangeRim(3); },
+                                   [](Garage& g) { g.BuyRim(); }, [](Garage& g) { g.SureRim(); },
+                                   "Rim3", [](const Garage& g) { return g.RimPrice; }},
+                      Confirmation{"Decal", [](Garage& g) { g.ChangeDecal(2); },
+                                   [](Garage& g) { g.BuyDecals(); },
+                                   [](Garage& g) { g.SureDecals(); }, "Decals2",
                                    [](const Garage& g) { return g.DecalPrice[2]; }},
                       Confirmation{"Spoiler",
                                    [](Garage& g) {
                                      g.Car(1);
                                      g.ChangeSpoiler(4);
                                    },
-                                   &Garage::BuySpoiler, &Garage::SureSpoiler, "spoiler4",
+                                   [](Garage& g) { g.BuySpoiler(); },
+                                   [](Garage& g) { g.SureSpoiler(); }, "spoiler4",
                                    [](const Garage& g) { return g.SpoilerPrice[4]; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
