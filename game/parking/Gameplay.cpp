@@ -10,6 +10,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/parking/ParkingPlayer.h"
+#include "game/settings/SettingsManager.h"
 
 namespace game {
 
@@ -38,6 +39,8 @@ void Gameplay::Start() {
   if (Testing) MainMenuSelections::MissionNo = TestLevel;
   const int mission = MainMenuSelections::MissionNo;
   engine::Time::SetTimeScale(1.0f);
+  // The driving controls steer as the settings say, even when chosen in an earlier run.
+  SettingsManager::ApplyStoredControls();
   Missions[mission]->SetActive(true);
   // The cars stand in the scene already; the chosen one registers as it wakes.
   Players[GarageSelections::PlayerNo]->SetActive(true);
