@@ -46,12 +46,20 @@ GlInterfaceRenderer::~GlInterfaceRenderer() {
 }
 
 GLuint GlInterfaceRenderer::SheetTexture(const GlyphSheet& sheet) {
+  sheetsThisFrame_.insert(sheet.serial);
   auto found = sheetTextures_.find(sheet.serial);
   if (found != sheetTextures_.end()) return found->second;
-  // Sheets the atlas no longer keeps are not drawn again; their copies go.
+  // Sheets the atlas no longer keeps are not drawn again; their copies go, but never one this
+  // frame's earlier texts are already queued with: its name would come back for another sheet.
   if (sheetTextures_.size() >= FontAtlas::kMaxSheets) {
-    for (auto& [serial, texture] : sheetTextures_) glDeleteTextures(1, &texture);
-    sheetTextures_.clear();
+    for (auto it = sheetTextures_.begin(); it != sheetTextures_.end();) {
+      if (sheetsThisFrame_.count(it->first) != 0) {
+        ++it;
+        continue;
+      }
+      glDeleteTextures(1, &it->second);
+      it = sheetTextures_.erase(it);
+    }
   }
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -97,6 +105,7 @@ int GlInterfaceRenderer::Draw(const Scene& scene, int width, int height, GlTextu
   }
   vertices_.clear();
   runs_.clear();
+  sheetsThisFrame_.clear();
   const GLuint white = textures.Get(nullptr, 0, frame);
   for (const UiDrawItem& item : items) {
     switch (item.kind) {

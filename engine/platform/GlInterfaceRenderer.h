@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/FontAtlas.h"
@@ -56,6 +57,8 @@ class GlInterfaceRenderer {
   bool fontFailed_ = false;
   // GPU copies of the font sheets, by sheet serial.
   std::unordered_map<uint64_t, GLuint> sheetTextures_;
+  // The sheets the frame being drawn uses.
+  std::unordered_set<uint64_t> sheetsThisFrame_;
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
 };

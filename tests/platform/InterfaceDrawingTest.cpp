@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "GlFixture.h"
+#include "engine/platform/FontAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -114,6 +118,35 @@ TEST_F(InterfaceDrawingTest, TextStaysInsideItsRectangleAndIsCrispAtEverySize) {
   int solidSmall = 0;
   for (const Color32& c : small->Pixels()) solidSmall += Brightness(c) >= 3 * 250 ? 1 : 0;
   EXPECT_GT(solidSmall, 40);
+}
+
+// More text sizes on one screen than the font atlas keeps baked at once (a level's prompts come
+// over its read-outs): every text still draws with its own size's glyphs.
+TEST_F(InterfaceDrawingTest, ManyTextSizesOnOneScreenEachDrawTheirOwnGlyphs) {
+  std::vector<GameObject*> labels;
+  const int sizes = static_cast<int>(FontAtlas::kMaxSheets) + 2;
+  for (int i = 0; i < sizes; ++i) {
+    GameObject& label =
+        Widget("Label" + std::to_string(i),
+               {static_cast<float>((i % 5) * 64), static_cast<float>((i / 5) * 60), 64, 60});
+    Text& text = label.AddComponent<Text>();
+    text.SetText("Hg");
+    text.SetColor(Color::White());
+    text.SetFontSize(10 + i * 2);
+    labels.push_back(&label);
+  }
+  auto all = Shot();
+  for (size_t i = 1; i < labels.size(); ++i) labels[i]->SetActive(false);
+  auto first = Shot();
+  int differing = 0, ink = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      differing += At(*all, x, y) == At(*first, x, y) ? 0 : 1;
+      ink += Brightness(At(*first, x, y)) > 300 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(ink, 10) << "the first text draws";
+  EXPECT_EQ(differing, 0) << "the first text looks the same with the others on screen";
 }
 
 }  // namespace
