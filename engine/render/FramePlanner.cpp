@@ -188,11 +188,11 @@ void FramePlanner::PlanShadow(FramePlan& plan, const Camera& camera, const Quali
   const Transform& eye = camera.transform();
   const Vec3 wanted = eye.position() + eye.Forward() * middle;
 
-  // The centre moves in steps of about a quarter of the radius, a whole number of texels, and
+  // The centre moves in steps of about an eighth of the radius, a whole number of texels, and
   // the map reaches that much further: the sun's view stays exactly the same while the camera
   // moves within a step, so the map of still scenery is drawn again only at each step, and
   // texel-sized steps never make shadow edges crawl.
-  const float stepWanted = 0.25f * viewRadius;
+  const float stepWanted = 0.125f * viewRadius;
   const float radius = viewRadius + stepWanted * 0.75f;  // half a step on two axes, and a bit
   const float texel = 2.0f * radius / static_cast<float>(plan.shadow.mapSize);
   const float step = std::max(1.0f, std::round(stepWanted / texel)) * texel;
