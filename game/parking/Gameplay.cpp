@@ -82,6 +82,11 @@ engine::Rigidbody& Gameplay::CarBody() {
   return *ParkingPlayer::Instance->rb;
 }
 
+RunController::FailCause Gameplay::failCause() const {
+  const ParkingPlayer* car = ParkingPlayer::Instance.TryGet();
+  return car != nullptr ? car->failCause() : FailCause::None;
+}
+
 std::string Gameplay::CompletionKey() const {
   if (completionFamily_ == nullptr) {
     throw std::logic_error("Gameplay: the mission was completed without reaching a spot");

@@ -37,6 +37,7 @@ class Gameplay : public RunController {
 
   engine::Rigidbody& CarBody() override;
   std::string CompletionKey() const override;
+  FailCause failCause() const override;
   // The spot reached names the list it belongs to ("Missions" or "OneTouch").
   void SetCompletionFamily(const char* family) { completionFamily_ = family; }
 

@@ -12,15 +12,6 @@
 
 namespace game {
 
-namespace {
-
-void EmptyHealth() {
-  HealthBar::instance->healthBar->SetValue(0.0f);
-  HealthBar::health = 0;
-}
-
-}  // namespace
-
 engine::Ref<ParkingPlayer> ParkingPlayer::Instance;
 
 void ParkingPlayer::Reflect(engine::TypeBuilder<ParkingPlayer>& b) {
@@ -60,11 +51,21 @@ void ParkingPlayer::OnCollisionEnter(const engine::Collision& collision) {
   }
 }
 
+void ParkingPlayer::EmptyHealth() {
+  if (failCause_ == RunController::FailCause::None)
+    failCause_ = RunController::FailCause::FatalZone;
+  HealthBar::instance->healthBar->SetValue(0.0f);
+  HealthBar::health = 0;
+}
+
 void ParkingPlayer::Crash(engine::AudioSource& sound) {
   Player::Vibrate();
   engine::Slider& bar = *HealthBar::instance->healthBar;
   bar.SetValue(bar.value() - 1.0f);
   --HealthBar::health;
+  if (HealthBar::health <= 0 && failCause_ == RunController::FailCause::None) {
+    failCause_ = RunController::FailCause::Crashes;
+  }
   sound.Play();
   CrashEffects();
 }

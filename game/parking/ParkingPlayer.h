@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/school/RunController.h"
 #include "packages/vehicle/CarController.h"
 
 namespace game {
@@ -35,12 +36,17 @@ class ParkingPlayer : public engine::Behaviour {
   // Delayed call: books one crash's fine and clears the feedback of every crash so far.
   void noteOff();
 
+  RunController::FailCause failCause() const { return failCause_; }
+
  private:
   void Crash(engine::AudioSource& sound);
   void CrashEffects();
+  // A fatal zone: the bar empties at once.
+  void EmptyHealth();
 
   engine::Ref<vehicle::CarController> carController;
   engine::Random random_{0x5eed};
+  RunController::FailCause failCause_ = RunController::FailCause::None;
 };
 
 }  // namespace game

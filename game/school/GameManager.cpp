@@ -145,6 +145,11 @@ engine::Rigidbody& GameManager::CarBody() {
   return *Player::Instance->rb;
 }
 
+RunController::FailCause GameManager::failCause() const {
+  const Player* car = Player::Instance.TryGet();
+  return car != nullptr ? car->failCause() : FailCause::None;
+}
+
 std::string GameManager::CompletionKey() const {
   return keys::Family(keys::kLevels, MainMenuSelections::LevelNo);
 }

@@ -50,6 +50,7 @@ class GameManager : public RunController {
   engine::Rigidbody& CarBody() override;
   int Earned() const override { return reward; }
   std::string CompletionKey() const override;
+  FailCause failCause() const override;
 
  private:
   void SeatBeltWait();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/school/RunController.h"
 #include "packages/vehicle/CarController.h"
 
 namespace game {
@@ -20,7 +21,7 @@ class Player : public engine::Behaviour {
   bool seatbelt = false;
 
   // What emptied the health bar, for the fail panel to say.
-  enum class FailCause { None, FatalZone, Crashes };
+  using FailCause = RunController::FailCause;
   FailCause failCause() const { return failCause_; }
 
   static void Reflect(engine::TypeBuilder<Player>& b);

@@ -6,7 +6,6 @@
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
-#include "game/school/Player.h"
 
 namespace game {
 
@@ -68,16 +67,18 @@ void FailPanel::Start() {
   LevelText->SetText(std::to_string(number + 1));
   engine::Text* reason = ReasonText.TryGet();
   if (reason == nullptr) return;
-  const Player* player = Player::Instance.TryGet();
-  const Player::FailCause cause = player != nullptr ? player->failCause() : Player::FailCause::None;
+  const RunController* run =
+      Parking ? RunController::Mission(scene()) : GameManager::Instance.TryGet();
+  const RunController::FailCause cause =
+      run != nullptr ? run->failCause() : RunController::FailCause::None;
   switch (cause) {
-    case Player::FailCause::FatalZone:
+    case RunController::FailCause::FatalZone:
       reason->SetText(ZoneReason);
       break;
-    case Player::FailCause::Crashes:
+    case RunController::FailCause::Crashes:
       reason->SetText(CrashReason);
       break;
-    case Player::FailCause::None:
+    case RunController::FailCause::None:
       reason->SetText("");
       break;
   }

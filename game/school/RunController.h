@@ -57,6 +57,9 @@ class RunController : public engine::Behaviour {
 
   // The car of this run and its body.
   virtual engine::Rigidbody& CarBody() = 0;
+  // What emptied the health bar, for the fail panel to say.
+  enum class FailCause { None, FatalZone, Crashes };
+  virtual FailCause failCause() const = 0;
   // Coins earned by rules obeyed during the run; missions have none.
   virtual int Earned() const { return 0; }
   // The key that records this run as completed, written with its cash.

@@ -215,6 +215,9 @@ class MissionFixture : public ::testing::Test {
     failPanel.Parking = true;
     failPanel.LevelText = AddText(s, "Level", failed);
     failPanel.QouteText = AddText(s, "Quote", failed);
+    failPanel.ReasonText = AddText(s, "Reason", failed);
+    failPanel.ZoneReason = "Drove into the fire";
+    failPanel.CrashReason = "Five crashes";
     for (const char* quote : {"Slow is smooth.", "Mirrors first.", "Straighten up."}) {
       completePanel.Qoute.push_back(quote);
       failPanel.Qoute.push_back(quote);

@@ -242,6 +242,7 @@ TEST_F(Mission, TheFifthCrashFailsTheMissionThroughItsController) {
   EXPECT_TRUE(Shown("Canvas/FailPanel"));
   EXPECT_EQ(TextOf("Canvas/FailPanel/Level"), "3");
   EXPECT_EQ(TextOf("Canvas/FailPanel/Quote"), "Straighten up.");
+  EXPECT_EQ(TextOf("Canvas/FailPanel/Reason"), "Five crashes");
 }
 
 TEST_F(Mission, AFireZoneAtFullHealthShowsTheFeedbackAndFailsTheMission) {
@@ -262,6 +263,7 @@ TEST_F(Mission, AFireZoneAtFullHealthShowsTheFeedbackAndFailsTheMission) {
   EXPECT_TRUE(Shown("Canvas/FailPanel"));
   EXPECT_EQ(ads::CallLog::Last(3),
             (Calls{"ShowInterstitial", "ShowBannerTopLeft", "ShowRectangleBannerBottomLeft"}));
+  EXPECT_EQ(TextOf("Canvas/FailPanel/Reason"), "Drove into the fire");
   EXPECT_EQ(engine::Prefs::GetInt("Cash"), 0);
 }
 
