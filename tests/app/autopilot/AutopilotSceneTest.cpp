@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -174,6 +175,26 @@ TEST_F(SchoolDrive, StandsAtTheStopSignThenGivesWayToCrossingTraffic) {
   EXPECT_FALSE(DriveUntil([&] { return Car().transform().position().z > -92.0f; }, 8.0))
       << "drove into the junction in front of the crossing car";
   EXPECT_NE(pilot_->doing().find("giving way"), std::string::npos) << pilot_->doing();
+  scene_->Destroy(crossing);
+  EXPECT_TRUE(DriveUntil([&] { return Car().transform().position().z > -80.0f; }, 30.0))
+      << pilot_->doing();
+}
+
+// Without its stop sign the junction at z -90 has nothing to say who goes first: the car slows
+// before it while a car comes into it from the left, and drives on once that car has gone.
+TEST_F(SchoolDrive, GivesWayAtAJunctionWithoutLightsOrSigns) {
+  scene_->Destroy(*scene_->Find("Levels/Level0/StopSign8"));
+  engine::GameObject& crossing = scene_->CreateObject("Crossing car");
+  crossing.transform().SetPosition({-42.0f, 0.6f, -92.5f});
+  crossing.transform().SetRotation(engine::Quat::Euler(0.0f, 90.0f, 0.0f));  // eastbound
+  crossing.AddComponent<traffic::TrafficCar>().Place(0, 0, 0.0f, 8.0f, 1.0f);
+  float furthest = -1000.0f;
+  const auto watch = [&] { furthest = std::max(furthest, Car().transform().position().z); };
+  EXPECT_FALSE(DriveUntil([&] { return Car().transform().position().z > -96.0f; }, 15.0, watch))
+      << "drove into the junction in front of the crossing car";
+  EXPECT_GT(furthest, -104.0f) << "stopped far short of the junction";
+  EXPECT_NE(pilot_->doing().find("giving way at the junction"), std::string::npos)
+      << pilot_->doing();
   scene_->Destroy(crossing);
   EXPECT_TRUE(DriveUntil([&] { return Car().transform().position().z > -80.0f; }, 30.0))
       << pilot_->doing();
