@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UiDriver.h"
 #include "game/core/Selections.h"
 #include "game/parking/Gameplay.h"
 #include "game/parking/ParkingPlayer.h"
@@ -21,6 +22,7 @@
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
 #include "game/school/ResultPanels.h"
+#include "packages/vehicle/DriveCamera.h"
 #include "packages/vehicle/MobileControls.h"
 
 namespace app {
@@ -146,6 +148,22 @@ TEST_P(MissionScenes, EachMissionHasOneSpotOfItsListObstaclesOnTheirLayersAndACl
   EXPECT_GE(cranes, 1);
   EXPECT_GE(barriers, GetParam().oneTouch ? 0 : 1);
   ExpectNoErrors();
+}
+
+TEST_P(MissionScenes, TheViewButtonLooksDownOnTheCarOnItsWayRound) {
+  Open(1, 0);
+  engine::Scene& scene = *engine_.ActiveScene();
+  const auto& camera = *game::Gameplay::Instance->DriveCamera->GetComponent<vehicle::DriveCamera>();
+  EXPECT_EQ(camera.mode, vehicle::CameraMode::ThirdPerson);
+  engine::UiDriver driver(engine_, 0.02);
+  std::vector<vehicle::CameraMode> seen;
+  for (int press = 0; press < 3; ++press) {
+    driver.ClickObject(*scene.Find("Canvas/Controls/View"));
+    seen.push_back(camera.mode);
+  }
+  EXPECT_EQ(seen, (std::vector<vehicle::CameraMode>{vehicle::CameraMode::Cockpit,
+                                                    vehicle::CameraMode::TopDown,
+                                                    vehicle::CameraMode::ThirdPerson}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MissionScenes,
