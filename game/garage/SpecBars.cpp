@@ -42,7 +42,7 @@ void SpecBars::Awake() {
   const engine::Prefab& template_ = *car;
   ShowFigure(Power, PowerValue, Figure(template_, "CarController", "power"), "%.0f kW");
   ShowFigure(Mass, MassValue, Figure(template_, "Rigidbody", "mass"), "%.0f kg");
-  ShowFigure(Grip, GripValue, Figure(template_, "CarController", "grip"), "%.1f");
+  ShowFigure(Grip, GripValue, Figure(template_, "CarController", "grip"), "%.2f");
   ShowFigure(TopSpeed, TopSpeedValue, Figure(template_, "CarController", "maxSpeed"), "%.0f km/h");
 }
 
