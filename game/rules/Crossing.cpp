@@ -35,10 +35,17 @@ engine::Routine Crossing::Accident() {
   if (GameManager::Instance->EndRun()) GameManager::Instance->FailPanel->SetActive(true);
 }
 
+bool Crossing::OnTheWay() const {
+  if (onRoad_) return true;
+  const engine::Animator* walk = WalkAnimation.TryGet();
+  return !across_ && walk != nullptr && walk->GetBool("Walk");
+}
+
 void Crossing::OnTriggerExit(engine::Collider& other) {
   if (!other.gameObject().CompareTag(tags::kCrossing)) return;
   onRoad_ = false;
   if (hit) return;
+  across_ = true;
   // The crossing may have cleared itself away already.
   if (ZebraCrossing* zebra = cross.TryGet()) zebra->CharacterPassed();
 }

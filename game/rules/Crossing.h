@@ -24,6 +24,8 @@ class Crossing : public engine::Behaviour {
 
   // Between the pavements: drivers wait while anyone is.
   bool onRoad() const { return onRoad_; }
+  // Set off and not yet across, on the road or still stepping towards it.
+  bool OnTheWay() const;
 
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
@@ -32,6 +34,7 @@ class Crossing : public engine::Behaviour {
   engine::Routine Accident();
 
   bool onRoad_ = false;
+  bool across_ = false;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ bool ZebraCrossing::IsRed() const {
   for (const auto& person : Characters) {
     const engine::GameObject* walker = person.TryGet();
     const auto* crossing = walker ? walker->GetComponent<Crossing>() : nullptr;
-    if (crossing && walker->activeInHierarchy() && crossing->onRoad()) return true;
+    if (crossing && walker->activeInHierarchy() && crossing->OnTheWay()) return true;
   }
   return false;
 }

@@ -33,7 +33,7 @@ class ZebraCrossing : public TeachingPrompt, public traffic::TrafficSignal {
 
   static void Reflect(engine::TypeBuilder<ZebraCrossing>& b);
 
-  // Someone is between the pavements.
+  // Someone has set off and is not yet across: the town's cars and a careful driver wait.
   bool IsRed() const override;
 
   // A pedestrian who does not know this crossing can never report being across.

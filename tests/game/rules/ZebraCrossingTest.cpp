@@ -167,6 +167,22 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"a_walk_round_the_road_is_no_crossing", true, {Enter, Across0, Leave}, 0, -500}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ZebraRun, TheCrossingHoldsTrafficFromTheFirstStepUntilTheLastPersonIsAcross) {
+  Load();
+  Put(kBeforeZone);
+  EXPECT_FALSE(zebra_->IsRed()) << "nobody has set off";
+  Put(kInZone);
+  EXPECT_TRUE(zebra_->IsRed()) << "set off, still on the pavement";
+  OnRoad(0);
+  OnRoad(1);
+  Across(0);
+  EXPECT_TRUE(zebra_->IsRed()) << "one still on the road";
+  Across(1);
+  EXPECT_FALSE(zebra_->IsRed());
+  Put(kPastCrossing);
+  EXPECT_FALSE(zebra_->IsRed());
+}
+
 TEST_F(ZebraRun, WithoutTutorThePedestriansWalkButTimeRunsOn) {
   Load();
   Put(kBeforeZone);
