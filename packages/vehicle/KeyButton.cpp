@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
+#include "packages/vehicle/MobileControls.h"
 
 namespace vehicle {
 
@@ -34,8 +35,20 @@ engine::EnumNames<Control> ControlNames() {
 }
 
 // The controls a KeyButton may carry: the ones that press a button.
+// Enter (Activate) also presses a button of its own, such as a teaching prompt's "Got it",
+// when no button has the keyboard's focus.
 bool PressesAButton(Control control) {
-  return control >= Control::StartEngine && control <= Control::Back;
+  return (control >= Control::StartEngine && control <= Control::Back) ||
+         control == Control::Activate;
+}
+
+// While the on-screen pedals are within reach the arrow keys and the pad drive the car; moving
+// the focus with them too would leave some button focused for Enter to press by surprise.
+bool Driving(engine::Scene& scene) {
+  for (const MobileControls* controls : scene.FindComponents<MobileControls>()) {
+    if (controls->IsActiveAndEnabled() && controls->WithinReach()) return true;
+  }
+  return false;
 }
 
 // Where each object is first drawn: later is on top.
@@ -163,10 +176,12 @@ void KeyShortcuts::InputPhase(engine::Scene& scene) {
   if (engine::Engine::Current().ActiveScene() != &scene) return;
   if (KeyBindings::Pressed(Control::FocusNext)) events->FocusNext(false);
   if (KeyBindings::Pressed(Control::FocusPrevious)) events->FocusNext(true);
-  if (KeyBindings::Pressed(Control::FocusUp)) events->MoveFocus({0.0f, 1.0f});
-  if (KeyBindings::Pressed(Control::FocusDown)) events->MoveFocus({0.0f, -1.0f});
-  if (KeyBindings::Pressed(Control::FocusLeft)) events->MoveFocus({-1.0f, 0.0f});
-  if (KeyBindings::Pressed(Control::FocusRight)) events->MoveFocus({1.0f, 0.0f});
+  if (!Driving(scene)) {
+    if (KeyBindings::Pressed(Control::FocusUp)) events->MoveFocus({0.0f, 1.0f});
+    if (KeyBindings::Pressed(Control::FocusDown)) events->MoveFocus({0.0f, -1.0f});
+    if (KeyBindings::Pressed(Control::FocusLeft)) events->MoveFocus({-1.0f, 0.0f});
+    if (KeyBindings::Pressed(Control::FocusRight)) events->MoveFocus({1.0f, 0.0f});
+  }
 
   std::vector<Control> pressed;
   for (const KeyBinding& binding : KeyBindings::All()) {

@@ -255,6 +255,37 @@ TEST_F(KeyControlsTest, TabAndArrowsMoveTheFocusOverNavigableButtonsAndEnterUses
   EXPECT_EQ(events.keyboardFocus(), nullptr);
 }
 
+// Driving with the arrow keys leaves the focus alone, so Enter then presses the button that
+// shows the Enter tag (a teaching prompt's "Got it") and not some button the arrows chose.
+TEST_F(KeyControlsTest, WhileDrivingArrowsSteerAndEnterPressesTheButtonTaggedWithIt) {
+  int gotIt = 0;
+  int other = 0;
+  GameObject& controls = scene().CreateObject("Controls", canvas_);
+  auto& set = controls.AddComponent<MobileControls>();
+  GameObject& gas = Widget("Gas", {1700, 100});
+  gas.SetParent(&controls, false);
+  set.gasButton = gas.AddComponent<HoldButton>();
+  auto& elsewhere = Widget("Elsewhere", {400, 700}).AddComponent<engine::Button>();
+  elsewhere.onClick.AddListener([&other] { ++other; });
+  Keyed("GotIt", {800, 400}, Control::Activate, gotIt);
+  Seconds(kFrame);
+  engine::EventSystem& events = *engine::EventSystem::Current();
+
+  for (Key arrow : {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow}) {
+    driver_.PressKey(arrow);
+  }
+  EXPECT_EQ(events.keyboardFocus(), nullptr) << "the arrows drove, they moved no focus";
+  driver_.PressKey(Key::Return);
+  EXPECT_EQ(gotIt, 1);
+  EXPECT_EQ(other, 0);
+
+  // With the pedals put away the arrows work the buttons again.
+  controls.SetActive(false);
+  Seconds(kFrame);
+  driver_.PressKey(Key::UpArrow);
+  EXPECT_NE(events.keyboardFocus(), nullptr);
+}
+
 TEST_F(KeyControlsTest, TheControlsPageListsEveryControlLineByLineFromTheTable) {
   GameObject& page = scene().CreateObject("Page", canvas_);
   page.SetActive(false);
