@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UiDriver.h"
 #include "game/core/Selections.h"
 #include "game/parking/Gameplay.h"
@@ -22,6 +24,7 @@
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
 #include "game/school/ResultPanels.h"
+#include "packages/vehicle/CarController.h"
 #include "packages/vehicle/DriveCamera.h"
 #include "packages/vehicle/MobileControls.h"
 
@@ -160,6 +163,16 @@ TEST_P(MissionScenes, TheViewButtonLooksDownOnTheCarOnItsWayRound) {
   for (int press = 0; press < 3; ++press) {
     driver.ClickObject(*scene.Find("Canvas/Controls/View"));
     seen.push_back(camera.mode);
+    if (camera.mode != vehicle::CameraMode::TopDown) continue;
+    // Looking down, the screen's short side must still take in the spot and the cars round
+    // it: a manoeuvre spans about 25 m, and the controls cover the screen's edges.
+    engine_.RunFrames(1, 0.02);
+    const engine::GameObject& eye = camera.gameObject();
+    const engine::Vec3 carAt = vehicle::CarController::ActivePlayer(scene)->DrawnPosition();
+    const float above = eye.transform().position().y - carAt.y;
+    const float halfAngle = eye.GetComponent<engine::Camera>()->fieldOfView() * 0.5f *
+                            static_cast<float>(M_PI) / 180.0f;
+    EXPECT_GE(2.0f * above * std::tan(halfAngle), 30.0f);
   }
   EXPECT_EQ(seen, (std::vector<vehicle::CameraMode>{vehicle::CameraMode::Cockpit,
                                                     vehicle::CameraMode::TopDown,
