@@ -42,18 +42,75 @@ float Reach(const GroundBox& box, const Axes& axes, float dx, float dz) {
          box.halfWidth * std::abs(axes.rx * dx + axes.rz * dz);
 }
 
-// Distance from a point to a box (0 inside).
-float DistanceTo(const GroundBox& box, float x, float z) {
-  const Axes axes = AxesOf(box.yaw);
-  const float dx = x - box.x;
-  const float dz = z - box.z;
-  const float along = std::max(0.0f, std::abs(axes.fx * dx + axes.fz * dz) - box.halfLength);
-  const float across = std::max(0.0f, std::abs(axes.rx * dx + axes.rz * dz) - box.halfWidth);
-  return std::hypot(along, across);
-}
-
 float Radius(const GroundBox& box) {
   return std::hypot(box.halfWidth, box.halfLength);
+}
+
+// The sign of hypot(x, z) - limit, as std::hypot would give it, without its cost in all but the
+// rare case where the squares alone lie too close to tell: plans have to come out the same to
+// the last bit on every run.
+int CompareLength(float x, float z, float limit) {
+  if (limit < 0.0f) return 1;
+  const float squared = x * x + z * z;
+  const float limitSquared = limit * limit;
+  if (squared > limitSquared * 1.001f) return 1;
+  if (squared < limitSquared * 0.999f) return -1;
+  const float length = std::hypot(x, z);
+  return (length > limit) - (length < limit);
+}
+
+// A box with what every overlap test of it needs worked out once: the planner tries the same
+// obstacles against many thousands of poses.
+struct Shape {
+  GroundBox box;
+  Axes axes;
+  float radius;
+};
+
+Shape ShapeOf(const GroundBox& box) {
+  return {box, AxesOf(box.yaw), Radius(box)};
+}
+
+std::vector<Shape> ShapesOf(const std::vector<GroundBox>& boxes) {
+  std::vector<Shape> shapes;
+  shapes.reserve(boxes.size());
+  for (const GroundBox& box : boxes) shapes.push_back(ShapeOf(box));
+  return shapes;
+}
+
+// Two boxes overlap (separating axes).
+bool Overlaps(const Shape& a, const Shape& b) {
+  const float dx = b.box.x - a.box.x;
+  const float dz = b.box.z - a.box.z;
+  if (CompareLength(dx, dz, a.radius + b.radius) > 0) return false;
+  const float directions[4][2] = {{a.axes.fx, a.axes.fz},
+                                  {a.axes.rx, a.axes.rz},
+                                  {b.axes.fx, b.axes.fz},
+                                  {b.axes.rx, b.axes.rz}};
+  for (const auto& direction : directions) {
+    const float gap = std::abs(dx * direction[0] + dz * direction[1]);
+    if (gap > Reach(a.box, a.axes, direction[0], direction[1]) +
+                  Reach(b.box, b.axes, direction[0], direction[1])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool OverlapsAny(const Shape& shape, const std::vector<Shape>& others) {
+  return std::any_of(others.begin(), others.end(),
+                     [&](const Shape& other) { return Overlaps(shape, other); });
+}
+
+// Whether a point lies nearer a box than `clearance` (inside counts as nearest).
+bool NearerThan(const Shape& shape, float x, float z, float clearance) {
+  const float dx = x - shape.box.x;
+  const float dz = z - shape.box.z;
+  const float along =
+      std::max(0.0f, std::abs(shape.axes.fx * dx + shape.axes.fz * dz) - shape.box.halfLength);
+  const float across =
+      std::max(0.0f, std::abs(shape.axes.rx * dx + shape.axes.rz * dz) - shape.box.halfWidth);
+  return CompareLength(along, across, clearance) < 0;
 }
 
 // The grid the search runs on: cells of places, each with its headings.
@@ -82,15 +139,15 @@ struct Grid {
 // Shortest ways for a point from every cell to the goal round the obstacles: a lower bound of
 // what the car has to drive, which steers the search round walls instead of into them.
 std::vector<float> DistancesToGoal(const Grid& grid, GroundPose goal,
-                                   const std::vector<GroundBox>& obstacles, float clearance) {
+                                   const std::vector<Shape>& obstacles, float clearance) {
   std::vector<float> distance(grid.Places(), kInfinity);
   std::vector<uint8_t> blocked(grid.Places(), 0);
   for (int ix = 0; ix < grid.nx; ++ix) {
     for (int iz = 0; iz < grid.nz; ++iz) {
       const float x = grid.minX + (static_cast<float>(ix) + 0.5f) * grid.cell;
       const float z = grid.minZ + (static_cast<float>(iz) + 0.5f) * grid.cell;
-      for (const GroundBox& box : obstacles) {
-        if (DistanceTo(box, x, z) < clearance) {
+      for (const Shape& shape : obstacles) {
+        if (NearerThan(shape, x, z, clearance)) {
           blocked[static_cast<size_t>(ix * grid.nz + iz)] = 1;
           break;
         }
@@ -189,28 +246,12 @@ GroundPose ParkingPlanner::Drive(GroundPose from, float curvature, float distanc
 }
 
 bool ParkingPlanner::Overlap(const GroundBox& a, const GroundBox& b) {
-  const float dx = b.x - a.x;
-  const float dz = b.z - a.z;
-  if (std::hypot(dx, dz) > Radius(a) + Radius(b)) return false;
-  const Axes axesA = AxesOf(a.yaw);
-  const Axes axesB = AxesOf(b.yaw);
-  const float directions[4][2] = {
-      {axesA.fx, axesA.fz}, {axesA.rx, axesA.rz}, {axesB.fx, axesB.fz}, {axesB.rx, axesB.rz}};
-  for (const auto& direction : directions) {
-    const float gap = std::abs(dx * direction[0] + dz * direction[1]);
-    if (gap >
-        Reach(a, axesA, direction[0], direction[1]) + Reach(b, axesB, direction[0], direction[1])) {
-      return false;
-    }
-  }
-  return true;
+  return Overlaps(ShapeOf(a), ShapeOf(b));
 }
 
 bool ParkingPlanner::Hits(GroundPose rearAxle, float margin,
                           const std::vector<GroundBox>& obstacles) const {
-  const GroundBox outline = car_.Outline(rearAxle, margin);
-  return std::any_of(obstacles.begin(), obstacles.end(),
-                     [&](const GroundBox& box) { return Overlap(outline, box); });
+  return OverlapsAny(ShapeOf(car_.Outline(rearAxle, margin)), ShapesOf(obstacles));
 }
 
 ParkingPlanner::Plan ParkingPlanner::Find(GroundPose start, GroundPose goal,
@@ -273,7 +314,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       static_cast<int>(std::ceil((std::max(start.z, goal.z) + s.border - grid.minZ) / s.cell));
 
   // Only what the car can reach inside the grid matters.
-  std::vector<GroundBox> obstacles;
+  std::vector<Shape> obstacles;
   const float reach = car_.length + margin;
   const float maxX = grid.minX + static_cast<float>(grid.nx) * s.cell;
   const float maxZ = grid.minZ + static_cast<float>(grid.nz) * s.cell;
@@ -282,10 +323,14 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     if (box.x + r < grid.minX || box.x - r > maxX || box.z + r < grid.minZ || box.z - r > maxZ) {
       continue;
     }
-    obstacles.push_back(box);
+    obstacles.push_back(ShapeOf(box));
   }
+  const auto hits = [&](GroundPose rearAxle, float room) {
+    return OverlapsAny(ShapeOf(car_.Outline(rearAxle, room)), obstacles);
+  };
   // A pose touching the arrival zone is where the spot takes the car over and draws it into
   // the goal, straight across and turning as it goes: that sweep has to be clear.
+  const Shape zoneShape = ShapeOf(zone ? *zone : GroundBox{});
   const auto drawnClear = [&](GroundPose pose) {
     const Axes from = AxesOf(pose.yaw);
     const Axes to = AxesOf(goal.yaw);
@@ -300,13 +345,13 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       const Axes axes = AxesOf(yaw);
       const GroundPose drawn{fromX + (toX - fromX) * t - axes.fx * car_.rearAxleToCentre,
                              fromZ + (toZ - fromZ) * t - axes.fz * car_.rearAxleToCentre, yaw};
-      if (Hits(drawn, kDrawMargin, obstacles)) return false;
+      if (hits(drawn, kDrawMargin)) return false;
     }
     return true;
   };
   const auto clear = [&](GroundPose pose) {
-    if (Hits(pose, margin, obstacles)) return false;
-    return !zone || !Overlap(car_.Outline(pose, 0.0f), *zone) || drawnClear(pose);
+    if (hits(pose, margin)) return false;
+    return !zone || !Overlaps(ShapeOf(car_.Outline(pose, 0.0f)), zoneShape) || drawnClear(pose);
   };
   const float rearOverhang = car_.length * 0.5f - car_.rearAxleToCentre;
   const float pointClearance = 0.9f * std::max(0.0f, std::min(car_.width * 0.5f, rearOverhang));
