@@ -5,10 +5,16 @@
 #include "engine/core/Registered.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Text.h"
+#include "game/school/Player.h"
 
 namespace game {
 
 engine::Ref<StartTutorial> StartTutorial::Instance;
+
+namespace {
+constexpr int kBeltStep = 1;
+}  // namespace
 
 void StartTutorial::Reflect(engine::TypeBuilder<StartTutorial>& b) {
   engine::Field(b, "ControlButtons1", &StartTutorial::ControlButtons1);
@@ -16,6 +22,8 @@ void StartTutorial::Reflect(engine::TypeBuilder<StartTutorial>& b) {
   engine::Field(b, "Button", &StartTutorial::Button);
   engine::Field(b, "Notification", &StartTutorial::Notification);
   engine::Field(b, "Black", &StartTutorial::Black);
+  engine::Field(b, "beltOnButtonText", &StartTutorial::beltOnButtonText);
+  engine::Field(b, "beltOnNoteText", &StartTutorial::beltOnNoteText);
   b.Op("StartVehicle", &StartTutorial::StartVehicle)
       .Op("SeatBelt", &StartTutorial::SeatBelt)
       .Op("ButtonOn", &StartTutorial::ButtonOn);
@@ -27,7 +35,23 @@ void StartTutorial::Start() {
   ControlButtons2->Tutorial = true;
 }
 
+void StartTutorial::Update() {
+  // The belt may go on before its step comes, or while it shows: the step then tells the
+  // driver so instead of asking for the belt again.
+  if (beltStepRetold_ || shown_ != kBeltStep) return;
+  const Player* car = Player::Instance.TryGet();
+  if (car == nullptr || !car->seatbelt) return;
+  beltStepRetold_ = true;
+  if (auto* label = Button[kBeltStep]->GetComponentInChildren<engine::Text>(true)) {
+    label->SetText(beltOnButtonText);
+  }
+  if (auto* note = Notification[kBeltStep]->GetComponentInChildren<engine::Text>(true)) {
+    note->SetText(beltOnNoteText);
+  }
+}
+
 void StartTutorial::Step(int from, int to, bool hideButton) {
+  shown_ = to;
   if (hideButton) Button[from]->SetActive(false);
   Button[to]->SetActive(true);
   Notification[from]->SetActive(false);
@@ -35,11 +59,11 @@ void StartTutorial::Step(int from, int to, bool hideButton) {
 }
 
 void StartTutorial::StartVehicle() {
-  Step(0, 1, true);
+  Step(0, kBeltStep, true);
 }
 
 void StartTutorial::SeatBelt() {
-  Step(1, 2, true);
+  Step(kBeltStep, kBeltStep + 1, true);
 }
 
 void StartTutorial::ButtonOn() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -29,10 +31,15 @@ class StartTutorial : public engine::Behaviour {
   engine::List<engine::Ref<engine::GameObject>> Notification;
   // The dark overlay; its animator has the states "Black In" and "Black Out".
   engine::Ref<engine::Image> Black;
+  // What the belt's step says when the driver has already fastened the belt with the
+  // dashboard's button: its press then only moves on.
+  std::string beltOnButtonText = "Belt on: next";
+  std::string beltOnNoteText = "Your seat belt is already on. Press the button to go on.";
 
   static void Reflect(engine::TypeBuilder<StartTutorial>& b);
 
   void Start() override;
+  void Update() override;
 
   void StartVehicle();
   void SeatBelt();
@@ -47,6 +54,9 @@ class StartTutorial : public engine::Behaviour {
   void PlayOverlay(const char* state);
 
   int count = 0;
+  // The step whose button and notification are lit last.
+  int shown_ = 0;
+  bool beltStepRetold_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace game::testing {
@@ -73,6 +74,44 @@ TEST_F(Tutorial, WalksThroughItsButtonsAndSlowsDownAtEachZone) {
     }
   }
 }
+
+// The dashboard's belt button works from the start: a belt fastened before the tutorial asks
+// for it, or while it asks, turns its step into one that says so and only moves on.
+class TutorialBelt : public Tutorial, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TutorialBelt, ABeltAlreadyOnIsNotAskedForAgain) {
+  const bool beforeTheStep = GetParam();
+  engine::Scene& s = *engine_.ActiveScene();
+  engine::Text& label =
+      s.CreateObject("Label", tutorial_->Button[1].TryGet()).AddComponent<engine::Text>();
+  engine::Text& note =
+      s.CreateObject("Text", tutorial_->Notification[1].TryGet()).AddComponent<engine::Text>();
+  label.SetText("Fasten the seat belt");
+  note.SetText("Now fasten your seat belt");
+  if (beforeTheStep) {
+    car().seatbelt = true;
+    Frames(1);
+    EXPECT_EQ(label.text(), "Fasten the seat belt") << "not retold before its step shows";
+  }
+  tutorial_->StartVehicle();
+  Frames(1);
+  if (!beforeTheStep) {
+    EXPECT_EQ(label.text(), "Fasten the seat belt");
+    car().seatbelt = true;
+    Frames(1);
+  }
+  EXPECT_EQ(label.text(), tutorial_->beltOnButtonText);
+  EXPECT_EQ(note.text(), tutorial_->beltOnNoteText);
+  tutorial_->SeatBelt();
+  EXPECT_EQ(Shown(tutorial_->Button), (std::set<int>{2}));
+  EXPECT_EQ(Shown(tutorial_->Notification), (std::set<int>{2}));
+  EXPECT_TRUE(car().seatbelt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fastened, TutorialBelt, ::testing::Values(true, false),
+                         [](const auto& info) {
+                           return std::string(info.param ? "BeforeItsStep" : "WhileItShows");
+                         });
 
 TEST_F(Tutorial, AZoneRunsAtQuarterSpeedForExactlyTwoRealSeconds) {
   const double gameBefore = engine::Time::Now();
