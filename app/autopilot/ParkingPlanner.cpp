@@ -65,11 +65,20 @@ struct Shape {
   GroundBox box;
   Axes axes;
   float radius;
+  // Half the extent of the box along the scene's x and z.
+  float extentX;
+  float extentZ;
 };
 
 Shape ShapeOf(const GroundBox& box) {
-  return {box, AxesOf(box.yaw), Radius(box)};
+  const Axes axes = AxesOf(box.yaw);
+  return {box, axes, Radius(box), Reach(box, axes, 1.0f, 0.0f), Reach(box, axes, 0.0f, 1.0f)};
 }
+
+// Boxes further apart than this along x or z are apart on one of their own sides too by more
+// than rounding could ever hide (at least 0.7 of it, at a corner facing a corner), so the
+// cheap test along the scene's axes gives the same answer as the full one.
+constexpr float kApartSlack = 1e-3f;
 
 std::vector<Shape> ShapesOf(const std::vector<GroundBox>& boxes) {
   std::vector<Shape> shapes;
@@ -82,6 +91,10 @@ std::vector<Shape> ShapesOf(const std::vector<GroundBox>& boxes) {
 bool Overlaps(const Shape& a, const Shape& b) {
   const float dx = b.box.x - a.box.x;
   const float dz = b.box.z - a.box.z;
+  if (std::abs(dx) > a.extentX + b.extentX + kApartSlack ||
+      std::abs(dz) > a.extentZ + b.extentZ + kApartSlack) {
+    return false;
+  }
   if (CompareLength(dx, dz, a.radius + b.radius) > 0) return false;
   const float directions[4][2] = {{a.axes.fx, a.axes.fz},
                                   {a.axes.rx, a.axes.rz},
