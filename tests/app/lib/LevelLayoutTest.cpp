@@ -105,6 +105,54 @@ TEST_P(LevelLayout, ReadOutsStayClearOfTheControlsAndOnScreen) {
   }
 }
 
+// A teaching prompt slows the game down while it shows, so it must leave the player the car,
+// the road in front of it and every control in view: it sits in the upper part of the screen,
+// under the dashboard's buttons and the tutorial's notes.
+TEST_P(LevelLayout, TeachingPromptsLeaveTheCarTheRoadAndTheControlsInView) {
+  OpenDriving(0);
+  for (int i = 0; i < 5; ++i) {
+    Object("Canvas/Tutorial/Notes/Note" + std::to_string(i)).SetActive(true);
+  }
+  const std::vector<std::string> prompts = {"Levels/Level0/StopSign8/Screen/Prompt",
+                                            "Levels/Level0/Indicator14/Screen/Prompt",
+                                            "Levels/Level0/Zebra15/Screen/Prompt"};
+  for (const std::string& prompt : prompts) Object(prompt).SetActive(true);
+  engine_.RunFrames(1, kFrame);
+  const std::vector<std::string> kept = {"Canvas/Controls/Arrows/SteerLeft",
+                                         "Canvas/Controls/Arrows/SteerRight",
+                                         "Canvas/Controls/Pedals/Gas",
+                                         "Canvas/Controls/Pedals/Brake",
+                                         "Canvas/Controls/Pedals/Handbrake",
+                                         "Canvas/Controls/Dashboard/LeftIndicator",
+                                         "Canvas/Controls/Dashboard/Seatbelt",
+                                         "Canvas/Controls/Dashboard/RightIndicator",
+                                         "Canvas/Controls/Pause",
+                                         "Canvas/Controls/View",
+                                         "Canvas/Controls/Health",
+                                         "Canvas/Hud/Minimap",
+                                         "Canvas/Hud/Speedometer",
+                                         "Canvas/Tutorial/Notes/Note0",
+                                         "Canvas/Tutorial/Notes/Note1",
+                                         "Canvas/Tutorial/Notes/Note2",
+                                         "Canvas/Tutorial/Notes/Note3",
+                                         "Canvas/Tutorial/Notes/Note4"};
+  const float width = float(GetParam().width);
+  const float height = float(GetParam().height);
+  for (const std::string& prompt : prompts) {
+    const Rect card = ScreenRectOf(prompt);
+    EXPECT_TRUE(card.xMin() >= 0 && card.xMax() <= width && card.yMax() <= height)
+        << prompt << " at " << Describe(card) << " leaves the screen";
+    // The chase camera puts the car in the middle of the screen's lower half and the road ahead
+    // just above the middle: the card ends well above both.
+    EXPECT_GE(card.yMin(), 0.58f * height) << prompt << " at " << Describe(card);
+    for (const std::string& other : kept) {
+      const Rect seen = ScreenRectOf(other);
+      EXPECT_FALSE(Overlap(card, seen))
+          << prompt << " at " << Describe(card) << " covers " << other << " at " << Describe(seen);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, LevelLayout,
                          ::testing::Values(Window{"Wide", 1280, 720}, Window{"Full", 1920, 1080},
                                            Window{"Square", 1024, 768},
