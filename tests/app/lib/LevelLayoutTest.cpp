@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Selections.h"
@@ -150,6 +151,20 @@ TEST_P(LevelLayout, TeachingPromptsLeaveTheCarTheRoadAndTheControlsInView) {
       EXPECT_FALSE(Overlap(card, seen))
           << prompt << " at " << Describe(card) << " covers " << other << " at " << Describe(seen);
     }
+  }
+  // One prompt shows at a time. Its button takes the pointer while driving; paused, the pause
+  // panel lies over it, so the panel's buttons (and Escape's Resume) are the ones pressed.
+  for (const std::string& prompt : prompts) Object(prompt).SetActive(false);
+  for (const std::string& prompt : prompts) {
+    Object(prompt).SetActive(true);
+    engine_.RunFrames(1, kFrame);
+    EXPECT_TRUE(engine::EventSystem::Reachable(Object(prompt + "/Button"))) << prompt;
+    Object("Canvas/PausePanel").SetActive(true);
+    engine_.RunFrames(1, kFrame);
+    EXPECT_TRUE(engine::EventSystem::Reachable(Object("Canvas/PausePanel/Card/Resume"))) << prompt;
+    EXPECT_FALSE(engine::EventSystem::Reachable(Object(prompt + "/Button"))) << prompt;
+    Object("Canvas/PausePanel").SetActive(false);
+    Object(prompt).SetActive(false);
   }
 }
 
