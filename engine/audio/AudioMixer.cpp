@@ -212,6 +212,9 @@ bool AudioMixer::RenderVoice(Voice& voice, float* out, int64_t frames, int64_t l
   return limit > done;
 }
 
+// Below this, every whole number of frames is exact as a double.
+constexpr double kWholeFrames = 4.0e15;
+
 bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64_t limit,
                                  float gain, bool loop, Glide rate) {
   const AudioClip& clip = *voice.clip;
@@ -221,28 +224,40 @@ bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64
   const int channels = clip.channels();
   const bool audible = out != nullptr && gain > 0.0f;
   const double step = (rate.to - rate.from) / static_cast<double>(frames);
+  // The place in the clip is kept in locals while mixing: through `voice` the compiler would
+  // store and reload it at every frame, as `out` might alias it.
+  double fraction = voice.fraction;
+  int64_t position = voice.position;
+  const auto keep = [&](bool playing) {
+    voice.fraction = fraction;
+    voice.position = position;
+    return playing;
+  };
   for (int64_t i = 0; i < budget; ++i) {
     if (audible) {
       // The frame after the last one is the first again in a loop, silence otherwise.
-      const int64_t next = voice.position + 1 < length ? voice.position + 1 : (loop ? 0 : -1);
-      const float blend = static_cast<float>(voice.fraction);
+      const int64_t next = position + 1 < length ? position + 1 : (loop ? 0 : -1);
+      const float blend = static_cast<float>(fraction);
       for (int c = 0; c < 2; ++c) {
         const int source = channels == 1 ? 0 : c;
-        const float from = clip.Sample(voice.position, source);
+        const float from = clip.Sample(position, source);
         const float to = next >= 0 ? clip.Sample(next, source) : 0.0f;
         out[2 * i + c] += (from + (to - from) * blend) * gain;
       }
     }
-    voice.fraction += rate.from + step * static_cast<double>(i);
-    const double whole = std::floor(voice.fraction);
-    voice.fraction -= whole;
-    voice.position += static_cast<int64_t>(whole);
-    if (voice.position >= length) {
-      if (!loop) return false;
-      voice.position %= length;
+    fraction += rate.from + step * static_cast<double>(i);
+    // Truncation is the floor for the positive steps the mixer plays at, and cheaper.
+    const int64_t whole = fraction >= 0.0 && fraction < kWholeFrames
+                              ? static_cast<int64_t>(fraction)
+                              : static_cast<int64_t>(std::floor(fraction));
+    fraction -= static_cast<double>(whole);
+    position += whole;
+    if (position >= length) {
+      if (!loop) return keep(false);
+      position %= length;
     }
   }
-  return limit > budget;
+  return keep(limit > budget);
 }
 
 void AudioMixer::Render(float* out, int64_t frames) {
