@@ -210,8 +210,9 @@ struct Node {
   bool arrives = false;   // this move ends at the goal
 };
 
-bool Near(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& settings) {
-  const Axes axes = AxesOf(goal.yaw);
+// Near with the goal's axes worked out once for the many poses a search tries.
+bool Near(GroundPose pose, GroundPose goal, const Axes& axes,
+          const ParkingPlanner::Settings& settings) {
   const float dx = pose.x - goal.x;
   const float dz = pose.z - goal.z;
   const float along = axes.fx * dx + axes.fz * dz;
@@ -221,12 +222,38 @@ bool Near(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& sett
          turn <= settings.arriveDegrees * engine::kDeg2Rad;
 }
 
+bool Near(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& settings) {
+  return Near(pose, goal, AxesOf(goal.yaw), settings);
+}
+
+GroundBox OutlineOf(const CarFootprint& car, GroundPose rearAxle, float margin, const Axes& axes) {
+  return {rearAxle.x + axes.fx * car.rearAxleToCentre, rearAxle.z + axes.fz * car.rearAxleToCentre,
+          car.width * 0.5f + margin, car.length * 0.5f + margin, rearAxle.yaw};
+}
+
+// The outline as a shape, turned once for both.
+Shape OutlineShape(const CarFootprint& car, GroundPose rearAxle, float margin) {
+  const Axes axes = AxesOf(rearAxle.yaw);
+  const GroundBox box = OutlineOf(car, rearAxle, margin, axes);
+  return {box, axes, Radius(box), Reach(box, axes, 1.0f, 0.0f), Reach(box, axes, 0.0f, 1.0f)};
+}
+
+// Drive from a pose whose heading's sine and cosine are known: a move is checked at several
+// places along it, all from the same pose.
+GroundPose DriveFrom(GroundPose from, float sinFrom, float cosFrom, float curvature,
+                     float distance) {
+  if (std::abs(curvature) < 1e-6f) {
+    return {from.x + sinFrom * distance, from.z + cosFrom * distance, from.yaw};
+  }
+  const float yaw = from.yaw + curvature * distance;
+  return {from.x + (cosFrom - std::cos(yaw)) / curvature,
+          from.z + (std::sin(yaw) - sinFrom) / curvature, ParkingPlanner::WrapAngle(yaw)};
+}
+
 }  // namespace
 
 GroundBox CarFootprint::Outline(GroundPose rearAxle, float margin) const {
-  const Axes axes = AxesOf(rearAxle.yaw);
-  return {rearAxle.x + axes.fx * rearAxleToCentre, rearAxle.z + axes.fz * rearAxleToCentre,
-          width * 0.5f + margin, length * 0.5f + margin, rearAxle.yaw};
+  return OutlineOf(*this, rearAxle, margin, AxesOf(rearAxle.yaw));
 }
 
 float PathSegment::Length() const {
@@ -249,13 +276,7 @@ float ParkingPlanner::WrapAngle(float radians) {
 }
 
 GroundPose ParkingPlanner::Drive(GroundPose from, float curvature, float distance) {
-  if (std::abs(curvature) < 1e-6f) {
-    return {from.x + std::sin(from.yaw) * distance, from.z + std::cos(from.yaw) * distance,
-            from.yaw};
-  }
-  const float yaw = from.yaw + curvature * distance;
-  return {from.x + (std::cos(from.yaw) - std::cos(yaw)) / curvature,
-          from.z + (std::sin(yaw) - std::sin(from.yaw)) / curvature, WrapAngle(yaw)};
+  return DriveFrom(from, std::sin(from.yaw), std::cos(from.yaw), curvature, distance);
 }
 
 bool ParkingPlanner::Overlap(const GroundBox& a, const GroundBox& b) {
@@ -339,7 +360,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     obstacles.push_back(ShapeOf(box));
   }
   const auto hits = [&](GroundPose rearAxle, float room) {
-    return OverlapsAny(ShapeOf(car_.Outline(rearAxle, room)), obstacles);
+    return OverlapsAny(OutlineShape(car_, rearAxle, room), obstacles);
   };
   // A pose touching the arrival zone is where the spot takes the car over and draws it into
   // the goal, straight across and turning as it goes: that sweep has to be clear.
@@ -364,7 +385,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
   };
   const auto clear = [&](GroundPose pose) {
     if (hits(pose, margin)) return false;
-    return !zone || !Overlaps(ShapeOf(car_.Outline(pose, 0.0f)), zoneShape) || drawnClear(pose);
+    return !zone || !Overlaps(OutlineShape(car_, pose, 0.0f), zoneShape) || drawnClear(pose);
   };
   const float rearOverhang = car_.length * 0.5f - car_.rearAxleToCentre;
   const float pointClearance = 0.9f * std::max(0.0f, std::min(car_.width * 0.5f, rearOverhang));
@@ -405,15 +426,18 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
   int arrival = -1;
 
   // A move from a node, checked along its length; the pose where it arrives, if it does.
+  const Axes goalAxes = AxesOf(goal.yaw);
   const auto tryMove = [&](const Node& from, float curvature, float distance, bool& arrives,
                            float& arriveAt) {
     const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(distance) / kCheckSpacing)));
+    const float fromSin = std::sin(from.pose.yaw);
+    const float fromCos = std::cos(from.pose.yaw);
     arrives = false;
     for (int check = 1; check <= checks; ++check) {
       const float along = distance * static_cast<float>(check) / static_cast<float>(checks);
-      const GroundPose pose = Drive(from.pose, curvature, along);
+      const GroundPose pose = DriveFrom(from.pose, fromSin, fromCos, curvature, along);
       if (!clear(pose)) return false;
-      if (!arrives && Near(pose, goal, s)) {
+      if (!arrives && Near(pose, goal, goalAxes, s)) {
         arrives = true;
         arriveAt = along;
         return true;
