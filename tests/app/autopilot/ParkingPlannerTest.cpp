@@ -215,6 +215,13 @@ struct OverlapCase {
   bool overlap;
 };
 
+// A two-metre square turned 30 degrees, `distance` to the right of one at the origin turned
+// the same way.
+GroundBox BesideTurned(float distance) {
+  const float yaw = 30.0f * kDeg2Rad;
+  return Box(distance * std::cos(yaw), -distance * std::sin(yaw), 2, 2, 30.0f);
+}
+
 TEST(ParkingPlanner, BoxesOverlapOnlyWhenNoAxisSeparatesThem) {
   const OverlapCase cases[] = {
       {"apart side by side", Box(0, 0, 2, 4), Box(2.1f, 0, 2, 4), false},
@@ -225,6 +232,13 @@ TEST(ParkingPlanner, BoxesOverlapOnlyWhenNoAxisSeparatesThem) {
       {"turned corner just short", Box(0, 0, 2, 2), Box(2.0f, 2.0f, 2, 2, 45.0f), false},
       {"turned corner reaching in", Box(0, 0, 2, 2), Box(1.6f, 1.6f, 2, 2, 45.0f), true},
       {"long thin crossing", Box(0, 0, 0.2f, 10), Box(0, 0, 10, 0.2f), true},
+      // Half a millimetre either side of touching: nearer than any shortcut may decide alone.
+      {"a hair apart side by side", Box(0, 0, 2, 4), Box(2.0005f, 0, 2, 4), false},
+      {"a hair into each other", Box(0, 0, 2, 4), Box(1.9995f, 0, 2, 4), true},
+      {"corners a hair apart", Box(0, 0, 2, 2), Box(2.0005f, 2.0005f, 2, 2), false},
+      {"corners a hair across", Box(0, 0, 2, 2), Box(1.9995f, 1.9995f, 2, 2), true},
+      {"turned, a hair apart", Box(0, 0, 2, 2, 30.0f), BesideTurned(2.0005f), false},
+      {"turned, a hair across", Box(0, 0, 2, 2, 30.0f), BesideTurned(1.9995f), true},
   };
   for (const OverlapCase& c : cases) {
     EXPECT_EQ(ParkingPlanner::Overlap(c.a, c.b), c.overlap) << c.name;
