@@ -3,10 +3,14 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Texture.h"
+#include "engine/input/Screen.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneError.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/garage/SpecBars.h"
 #include "game/garage/Spoiler.h"
@@ -365,6 +369,66 @@ INSTANTIATE_TEST_SUITE_P(Cars, GarageSpecs,
                          ::testing::Values(SpecFigures{0, "138 kW", "1150 kg", "165 km/h"},
                                            SpecFigures{3, "185 kW", "1800 kg", "155 km/h"},
                                            SpecFigures{4, "210 kW", "1200 kg", "220 km/h"}));
+
+// The specification panel at a wide and a square screen: each row's name, bar and figure have
+// places of their own, none lying over another or outside the panel.
+struct SpecScreen {
+  const char* name;
+  int width;
+  int height;
+};
+
+void PrintTo(const SpecScreen& c, std::ostream* os) {
+  *os << c.name << " " << c.width << "x" << c.height;
+}
+
+class GarageSpecLayout : public GarageFixture, public ::testing::WithParamInterface<SpecScreen> {
+ protected:
+  void SetUp() override {
+    engine::Screen::SetResolution(GetParam().width, GetParam().height);
+    GarageFixture::SetUp();
+  }
+  void TearDown() override {
+    GarageFixture::TearDown();
+    engine::Screen::SetResolution(1920, 1080);
+  }
+  engine::Rect RectIn(const std::string& path) {
+    return Object(kPanel + path).GetComponent<engine::RectTransform>()->ScreenRect();
+  }
+};
+
+TEST_P(GarageSpecLayout, NoFigureLiesOverItsBarOrPastThePanel) {
+  OpenGarage();
+  const auto inside = [](const engine::Rect& r, const engine::Rect& box) {
+    return r.xMin() >= box.xMin() && r.xMax() <= box.xMax() && r.yMin() >= box.yMin() &&
+           r.yMax() <= box.yMax();
+  };
+  const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+  };
+  for (int car = 0; car < 5; ++car) {
+    PressIn("Cars/Car" + std::to_string(car));
+    const std::string panel = "Specs/Spec" + std::to_string(car) + "/";
+    const engine::Rect box = RectIn("Specs/Spec" + std::to_string(car));
+    std::vector<std::string> parts = {"Title"};
+    for (const char* row : {"Power", "Mass", "Grip", "TopSpeed"}) {
+      for (const char* part : {"Label", "", "Value"}) parts.push_back(std::string(row) + part);
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const engine::Rect a = RectIn(panel + parts[i]);
+      EXPECT_TRUE(inside(a, box)) << panel << parts[i] << " leaves the panel";
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(overlap(a, RectIn(panel + parts[j])))
+            << panel << parts[i] << " lies over " << parts[j];
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GarageSpecLayout,
+                         ::testing::Values(SpecScreen{"Wide", 1280, 720},
+                                           SpecScreen{"Square", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpecBarsFigure, ACarThatLeavesOutAFigureIsRefusedNamingItsFileAndPlace) {
   const engine::Prefab car(nlohmann::json::parse(R"({"objects": [{"name": "Car", "components": [
