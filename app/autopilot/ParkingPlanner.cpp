@@ -231,11 +231,16 @@ GroundBox OutlineOf(const CarFootprint& car, GroundPose rearAxle, float margin, 
           car.width * 0.5f + margin, car.length * 0.5f + margin, rearAxle.yaw};
 }
 
-// The outline as a shape, turned once for both.
-Shape OutlineShape(const CarFootprint& car, GroundPose rearAxle, float margin) {
+// The outline as a shape, turned once for both. Its round bound depends on the margin alone,
+// so a search works it out once per margin and hands it in.
+Shape OutlineShape(const CarFootprint& car, GroundPose rearAxle, float margin, float radius) {
   const Axes axes = AxesOf(rearAxle.yaw);
   const GroundBox box = OutlineOf(car, rearAxle, margin, axes);
-  return {box, axes, Radius(box), Reach(box, axes, 1.0f, 0.0f), Reach(box, axes, 0.0f, 1.0f)};
+  return {box, axes, radius, Reach(box, axes, 1.0f, 0.0f), Reach(box, axes, 0.0f, 1.0f)};
+}
+
+float OutlineRadius(const CarFootprint& car, float margin) {
+  return Radius(OutlineOf(car, {}, margin, AxesOf(0.0f)));
 }
 
 // Drive from a pose whose heading's sine and cosine are known: a move is checked at several
@@ -359,8 +364,11 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     }
     obstacles.push_back(ShapeOf(box));
   }
-  const auto hits = [&](GroundPose rearAxle, float room) {
-    return OverlapsAny(OutlineShape(car_, rearAxle, room), obstacles);
+  const float marginRadius = OutlineRadius(car_, margin);
+  const float drawRadius = OutlineRadius(car_, kDrawMargin);
+  const float bareRadius = OutlineRadius(car_, 0.0f);
+  const auto hits = [&](GroundPose rearAxle, float room, float radius) {
+    return OverlapsAny(OutlineShape(car_, rearAxle, room, radius), obstacles);
   };
   // A pose touching the arrival zone is where the spot takes the car over and draws it into
   // the goal, straight across and turning as it goes: that sweep has to be clear.
@@ -379,13 +387,14 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       const Axes axes = AxesOf(yaw);
       const GroundPose drawn{fromX + (toX - fromX) * t - axes.fx * car_.rearAxleToCentre,
                              fromZ + (toZ - fromZ) * t - axes.fz * car_.rearAxleToCentre, yaw};
-      if (hits(drawn, kDrawMargin)) return false;
+      if (hits(drawn, kDrawMargin, drawRadius)) return false;
     }
     return true;
   };
   const auto clear = [&](GroundPose pose) {
-    if (hits(pose, margin)) return false;
-    return !zone || !Overlaps(OutlineShape(car_, pose, 0.0f), zoneShape) || drawnClear(pose);
+    if (hits(pose, margin, marginRadius)) return false;
+    return !zone || !Overlaps(OutlineShape(car_, pose, 0.0f, bareRadius), zoneShape) ||
+           drawnClear(pose);
   };
   const float rearOverhang = car_.length * 0.5f - car_.rearAxleToCentre;
   const float pointClearance = 0.9f * std::max(0.0f, std::min(car_.width * 0.5f, rearOverhang));
