@@ -73,6 +73,32 @@ BENCHMARK(BM_GamePlayLevelWithTraffic)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// Restart and Next load the GamePlay scene again: how long a load takes once the process has
+// loaded it before (content read, objects built, awake and start run), as the player waits for
+// it. Goal: at most 50 ms.
+void BM_GamePlayReload(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  app::Options options;
+  options.headless = true;
+  engine::Engine engine;
+  app::InstallGame(engine, options);
+  game::MainMenuSelections::LevelNo = 1;
+  game::GarageSelections::PlayerNo = 0;
+  engine.Scenes().LoadNow("GamePlay");
+  engine.RunFrames(1, kFrame);
+  for (auto _ : state) {
+    engine.Scenes().LoadNow("GamePlay");
+    // The first frame runs every start-up: part of what a reload costs before it shows.
+    engine.RunFrames(1, kFrame);
+  }
+  state.counters["peak_MiB"] = PeakMemoryMiB();
+}
+BENCHMARK(BM_GamePlayReload)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
