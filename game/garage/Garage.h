@@ -18,7 +18,7 @@
 namespace game {
 
 // The garage of the menu scene: the showroom shows one car at a time, one button per car picks
-// it, and the car's specification panel and its price (or "Owned") come with it. Cars, rims,
+// it, and the car's sheet of figures and its price (or "Owned") come with it. Cars, rims,
 // decals and spoilers are bought with the cash behind a confirmation panel, or the player is
 // told the coins are not enough. Every pick acts on the current car, `PlayerNo`, which the
 // level scenes spawn; the rim and decal textures are edits of the per-car materials that the
@@ -28,7 +28,7 @@ namespace game {
 // owned; the others are owned once their key ("car" + n, "Rim" + n, ...) holds 1.
 class Garage : public engine::Behaviour, public GarageSelections {
  public:
-  // The showroom models, one specification panel per car, and per car the materials of its
+  // The showroom models, one sheet of figures per car, and per car the materials of its
   // rims, plain paint and decal paint and the renderer of its body in the showroom.
   engine::List<engine::Ref<engine::GameObject>> Cars;
   engine::List<engine::Ref<engine::GameObject>> Specs;

@@ -11,9 +11,10 @@
 
 namespace game {
 
-// A car's specification panel in the garage: each bar and figure is read from the car's own
-// template, the one the levels spawn, so the panel tells what the car really does. A template
-// that does not state a figure is refused with its file and the missing field.
+// A car's sheet of figures in the garage (power, weight, grip, top speed): each bar and figure is
+// read from the car's own template, the one the levels spawn, so the panel tells what the car
+// really does. A template that does not state a figure is refused with its file and the missing
+// field.
 class SpecBars : public engine::Behaviour {
  public:
   engine::Ref<engine::Prefab> car;

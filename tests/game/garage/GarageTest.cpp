@@ -352,7 +352,7 @@ void PrintTo(const SpecFigures& c, std::ostream* os) {
 
 class GarageSpecs : public GarageFixture, public ::testing::WithParamInterface<SpecFigures> {};
 
-TEST_P(GarageSpecs, TheSpecificationPanelShowsTheFiguresTheCarDrivesWith) {
+TEST_P(GarageSpecs, TheFiguresSheetShowsWhatTheCarDrivesWith) {
   const SpecFigures& c = GetParam();
   OpenGarage();
   PressIn("Cars/Car" + std::to_string(c.car));
@@ -370,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(Cars, GarageSpecs,
                                            SpecFigures{3, "185 kW", "1800 kg", "155 km/h"},
                                            SpecFigures{4, "210 kW", "1200 kg", "220 km/h"}));
 
-// The specification panel at a wide and a square screen: each row's name, bar and figure have
+// The sheet of figures at a wide and a square screen: each row's name, bar and figure have
 // places of their own, none lying over another or outside the panel.
 struct SpecScreen {
   const char* name;
