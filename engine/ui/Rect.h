@@ -28,6 +28,15 @@ struct Rect {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;
   }
 
+  // Whether the two share any area; rectangles that only touch along an edge do not.
+  bool Overlaps(const Rect& other) const {
+    return x < other.xMax() && other.x < xMax() && y < other.yMax() && other.y < yMax();
+  }
+  // Whether `other` lies wholly inside this rectangle, its edges included.
+  bool Encloses(const Rect& other) const {
+    return other.x >= x && other.xMax() <= xMax() && other.y >= y && other.yMax() <= yMax();
+  }
+
   Rect Scaled(float factor) const {
     return {x * factor, y * factor, width * factor, height * factor};
   }

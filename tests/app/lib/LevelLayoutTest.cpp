@@ -73,10 +73,6 @@ class LevelLayout : public ::testing::TestWithParam<Window> {
   engine::Engine engine_;
 };
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
 std::string Describe(const Rect& r) {
   return "[" + std::to_string(int(r.xMin())) + ".." + std::to_string(int(r.xMax())) + "] x [" +
          std::to_string(int(r.yMin())) + ".." + std::to_string(int(r.yMax())) + "]";
@@ -95,12 +91,11 @@ TEST_P(LevelLayout, ReadOutsStayClearOfTheControlsAndOnScreen) {
   const Rect screen(0, 0, float(GetParam().width), float(GetParam().height));
   for (const std::string& readOut : readOuts) {
     const Rect shown = ScreenRectOf(readOut);
-    EXPECT_TRUE(shown.xMin() >= 0 && shown.yMin() >= 0 && shown.xMax() <= screen.xMax() &&
-                shown.yMax() <= screen.yMax())
+    EXPECT_TRUE(screen.Encloses(shown))
         << readOut << " at " << Describe(shown) << " leaves the screen";
     for (const std::string& control : controls) {
       const Rect pressed = ScreenRectOf(control);
-      EXPECT_FALSE(Overlap(shown, pressed)) << readOut << " at " << Describe(shown) << " covers "
+      EXPECT_FALSE(shown.Overlaps(pressed)) << readOut << " at " << Describe(shown) << " covers "
                                             << control << " at " << Describe(pressed);
     }
   }
@@ -148,7 +143,7 @@ TEST_P(LevelLayout, TeachingPromptsLeaveTheCarTheRoadAndTheControlsInView) {
     EXPECT_GE(card.yMin(), 0.58f * height) << prompt << " at " << Describe(card);
     for (const std::string& other : kept) {
       const Rect seen = ScreenRectOf(other);
-      EXPECT_FALSE(Overlap(card, seen))
+      EXPECT_FALSE(card.Overlaps(seen))
           << prompt << " at " << Describe(card) << " covers " << other << " at " << Describe(seen);
     }
   }

@@ -399,13 +399,6 @@ class GarageSpecLayout : public GarageFixture, public ::testing::WithParamInterf
 
 TEST_P(GarageSpecLayout, NoFigureLiesOverItsBarOrPastThePanel) {
   OpenGarage();
-  const auto inside = [](const engine::Rect& r, const engine::Rect& box) {
-    return r.xMin() >= box.xMin() && r.xMax() <= box.xMax() && r.yMin() >= box.yMin() &&
-           r.yMax() <= box.yMax();
-  };
-  const auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-  };
   for (int car = 0; car < 5; ++car) {
     PressIn("Cars/Car" + std::to_string(car));
     const std::string panel = "Specs/Spec" + std::to_string(car) + "/";
@@ -416,9 +409,9 @@ TEST_P(GarageSpecLayout, NoFigureLiesOverItsBarOrPastThePanel) {
     }
     for (size_t i = 0; i < parts.size(); ++i) {
       const engine::Rect a = RectIn(panel + parts[i]);
-      EXPECT_TRUE(inside(a, box)) << panel << parts[i] << " leaves the panel";
+      EXPECT_TRUE(box.Encloses(a)) << panel << parts[i] << " leaves the panel";
       for (size_t j = i + 1; j < parts.size(); ++j) {
-        EXPECT_FALSE(overlap(a, RectIn(panel + parts[j])))
+        EXPECT_FALSE(a.Overlaps(RectIn(panel + parts[j])))
             << panel << parts[i] << " lies over " << parts[j];
       }
     }
