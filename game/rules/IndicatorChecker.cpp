@@ -32,6 +32,7 @@ void IndicatorChecker::OnTriggerExit(engine::Collider& other) {
   Invoke(&IndicatorChecker::off, kVerdictSeconds);
   // The slow motion itself runs on until the auto-dismiss.
   if (tutorial) Tutorial->SetActive(false);
+  LeaveLine();
 }
 
 void IndicatorChecker::HandleIndicatorCheck() {
@@ -60,6 +61,7 @@ void IndicatorChecker::HandleTurn(engine::GameObject& button, void (GameManager:
 void IndicatorChecker::off() {
   BlinkerNotUsed->SetActive(false);
   UsedBlinker->SetActive(false);
+  Retire();
   engine::Destroy(gameObject());
 }
 

@@ -39,6 +39,7 @@ void StopSign::OnTriggerExit(engine::Collider& other) {
   if (!IsPlayerCar(other)) return;
   if (PlayerIn) SignNotFollowed->SetActive(true);
   Invoke(&StopSign::off, kVerdictSeconds);
+  LeaveLine();
   // The slow motion and the prompt stay until the prompt's button is pressed.
   gameObject().GetComponent<engine::BoxCollider>()->SetEnabled(false);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Fields.h"
 
@@ -16,16 +17,75 @@ bool TeachingPrompt::Paused() {
 }
 
 void TeachingPrompt::Teach() {
+  if (waiting_) return;
+  if (OtherPromptUp()) {
+    waiting_ = true;
+    waitingSince_ = engine::Time::RealTimeSinceStartup();
+    return;
+  }
+  Show();
+}
+
+void TeachingPrompt::Show() {
+  waiting_ = false;
+  // No other prompt is up now, but another check's ramp may still be restoring normal speed, or
+  // a check whose car has left may still hold the slow motion: this prompt takes it over, so
+  // only one check writes the time scale.
+  for (TeachingPrompt* check : scene().FindComponents<TeachingPrompt>()) {
+    if (check == this) continue;
+    check->holding_ = false;
+    if (check->co.IsValid()) check->StopRoutine(check->co);
+    check->co = {};
+  }
+  holding_ = true;
+  if (co.IsValid()) StopRoutine(co);
   Prompt().SetActive(true);
   co = StartRoutine(ScaleTime());
   if (pace_.autoDismiss) StartRoutine(DismissAfterDelay(static_cast<float>(kDismissDelay)));
 }
 
+bool TeachingPrompt::OtherPromptUp() {
+  for (TeachingPrompt* check : scene().FindComponents<TeachingPrompt>()) {
+    if (check != this && check->Prompt().activeInHierarchy()) return true;
+  }
+  return false;
+}
+
+bool TeachingPrompt::HandOn() {
+  TeachingPrompt* next = nullptr;
+  for (TeachingPrompt* check : scene().FindComponents<TeachingPrompt>()) {
+    if (check == this || !check->waiting_) continue;
+    if (next == nullptr || check->waitingSince_ < next->waitingSince_) next = check;
+  }
+  if (next == nullptr) return false;
+  next->Show();
+  return true;
+}
+
 void TeachingPrompt::used() {
   if (co.IsValid()) StopRoutine(co);
+  co = {};
   times = 1;
-  co = StartRoutine(ScaleTime());
+  // Pressed while waiting in line (its card never showed): the slow motion is another's.
+  if (waiting_) {
+    waiting_ = false;
+    return;
+  }
+  const bool held = holding_;
+  holding_ = false;
   Prompt().SetActive(false);
+  if (held && HandOn()) return;
+  co = StartRoutine(ScaleTime());
+}
+
+void TeachingPrompt::Retire() {
+  waiting_ = false;
+  if (!holding_) return;
+  holding_ = false;
+  if (co.IsValid()) StopRoutine(co);
+  co = {};
+  Prompt().SetActive(false);
+  if (!HandOn() && !Paused()) engine::Time::SetTimeScale(1.0f);
 }
 
 engine::Routine TeachingPrompt::ScaleTime() {
@@ -53,13 +113,17 @@ engine::Routine TeachingPrompt::ScaleTime() {
 
 engine::Routine TeachingPrompt::DismissAfterDelay(float delay) {
   co_await engine::RealSeconds(delay);
-  if (!Paused()) engine::Time::SetTimeScale(1.0f);
+  const bool held = holding_;
+  holding_ = false;
+  // Dismissed early and the slow motion handed on: it is the next prompt's now.
+  if (!Paused() && (held || !OtherPromptUp())) engine::Time::SetTimeScale(1.0f);
   Prompt().SetActive(false);
   if (co.IsValid()) {
     StopRoutine(co);
     co = {};
     Prompt().SetActive(false);
   }
+  if (held) HandOn();
 }
 
 }  // namespace game

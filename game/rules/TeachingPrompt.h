@@ -10,6 +10,9 @@ namespace game {
 // the game slides into slow motion so the learner has time to read it; the prompt's button
 // (`used`) restores normal speed. The checks differ only in how deep the slow motion goes, which
 // clock the ramps run on and whether the prompt dismisses itself, so each passes a `Pace`.
+// Checks that prompt while another check's prompt is up wait in line, hidden: two cards in one
+// place read as one, and Enter would dismiss only the top one. Dismissing a prompt hands the
+// slow motion to the next in line instead of restoring normal speed in between.
 class TeachingPrompt : public engine::Behaviour {
  public:
   // Game seconds (or real seconds, for a real-time prompt) a ramp of the time scale takes.
@@ -36,6 +39,8 @@ class TeachingPrompt : public engine::Behaviour {
 
   // For drivers and tests that read the check.
   bool PromptDismissed() const { return times != 0; }
+  // Entered while another check's prompt was up, and not shown yet.
+  bool PromptWaiting() const { return waiting_; }
   // The prompt object the scene gave this check.
   virtual engine::GameObject& Prompt() = 0;
 
@@ -45,6 +50,11 @@ class TeachingPrompt : public engine::Behaviour {
   // Shows the prompt and starts the ramp: a slow-down until the prompt is dismissed, a restore
   // after, so a second visit to a check whose prompt was dismissed brings back normal speed.
   void Teach();
+  // The car has left the zone: a prompt still waiting in line has missed its moment.
+  void LeaveLine() { waiting_ = false; }
+  // The check is about to go: a prompt still up goes with it, and the slow motion passes to the
+  // next in line or ends at once, since this check's routines end with it.
+  void Retire();
 
   engine::Routine ScaleTime();
   engine::Routine DismissAfterDelay(float delay);
@@ -58,7 +68,20 @@ class TeachingPrompt : public engine::Behaviour {
   // A paused game keeps its time scale of 0: the pause panel's resume sets it back to 1.
   static bool Paused();
 
+  // Shows the prompt and starts its ramp (and its auto-dismiss).
+  void Show();
+  // After this check's prompt has gone: the check that has waited longest shows its prompt and
+  // takes the slow motion on from where it is. False when no one waits.
+  bool HandOn();
+  // Another live check of the scene whose prompt is up.
+  bool OtherPromptUp();
+
   Pace pace_;
+  bool waiting_ = false;
+  // From showing the prompt until it is dismissed or retired: the slow motion is this check's.
+  bool holding_ = false;
+  // When the prompt joined the line, in real seconds: the longest waiting shows first.
+  double waitingSince_ = 0.0;
 };
 
 }  // namespace game

@@ -61,7 +61,9 @@ void ZebraCrossing::OnTriggerEnter(engine::Collider& other) {
 }
 
 void ZebraCrossing::OnTriggerExit(engine::Collider& other) {
-  if (!IsPlayerCar(other) || !character) return;
+  if (!IsPlayerCar(other)) return;
+  LeaveLine();
+  if (!character) return;
   fine->SetActive(true);
   Invoke(&ZebraCrossing::off, kVerdictSeconds);
 }
@@ -81,6 +83,7 @@ void ZebraCrossing::off() {
     if (crossing && crossing->hit) continue;
     person->SetActive(false);
   }
+  Retire();
   engine::Destroy(gameObject());
 }
 
