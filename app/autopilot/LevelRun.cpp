@@ -20,7 +20,6 @@
 #include "game/school/Player.h"
 #include "game/school/ResultPanels.h"
 #include "game/school/StartTutorial.h"
-#include "game/school/reward.h"
 #include "packages/ads/HouseAdsView.h"
 
 namespace app {
@@ -34,6 +33,13 @@ constexpr int kFullHealth = 5;
 
 LevelRun::LevelRun(engine::Engine& engine, int level, std::ostream& out)
     : PlayedRun(engine, "Level " + std::to_string(level + 1), out), level_(level) {}
+
+LevelRun::~LevelRun() {
+  // The controller outlives the run when its scene stays loaded.
+  if (game::GameManager* manager = booking_.TryGet()) {
+    manager->onBooked.RemoveListener(bookingListener_);
+  }
+}
 
 bool LevelRun::Open(bool alreadyLoaded) {
   if (!alreadyLoaded) {
@@ -53,24 +59,15 @@ bool LevelRun::Open(bool alreadyLoaded) {
   return true;
 }
 
-void LevelRun::WatchVerdicts() {
-  engine::Scene* scene = engine_.ActiveScene();
-  if (!scene) return;
-  auto note = [&](const engine::GameObject& object, int coins) {
-    if (!object.activeInHierarchy()) {
-      shownVerdicts_.erase(&object);
-      return;
-    }
-    if (!shownVerdicts_.insert(&object).second) return;
-    out_ << "  verdict: " << TextOf(object) << " (books " << (coins > 0 ? "+" : "") << coins
-         << ")\n";
-  };
-  for (const game::reward* booked : scene->FindComponents<game::reward>(true)) {
-    note(booked->gameObject(), booked->coins);
-  }
-  for (const game::fine* booked : scene->FindComponents<game::fine>(true)) {
-    note(booked->gameObject(), booked->coins);
-  }
+void LevelRun::FollowBookings() {
+  game::GameManager& manager = *game::GameManager::Instance;
+  booking_ = engine::Ref<game::GameManager>(manager);
+  bookingListener_ =
+      manager.onBooked.AddListener([this](const engine::GameObject& shown, int coins) {
+        verdicts_.push_back({&shown, coins});
+        out_ << "  verdict: " << TextOf(shown) << " (books " << (coins > 0 ? "+" : "") << coins
+             << ")\n";
+      });
 }
 
 void LevelRun::UseInterface(const Autopilot& pilot) {
@@ -145,6 +142,7 @@ LevelRun::Result LevelRun::Play() {
   Result result;
   const int cashBefore = engine::Prefs::GetInt(game::keys::kCash);
   out_ << title_ << ":\n";
+  FollowBookings();
   if (!StartDriving()) return result;
   game::GameManager& manager = *game::GameManager::Instance;
   engine::GameObject& complete = *manager.CompletePanel;
@@ -156,10 +154,9 @@ LevelRun::Result LevelRun::Play() {
         UseInterface(pilot);
         return std::string();
       },
-      [&] { return pilot.CarPosition(); }, [&] { return pilot.doing(); }, [&] { WatchVerdicts(); });
+      [&] { return pilot.CarPosition(); }, [&] { return pilot.doing(); });
   if (!reached) return result;
   Frames(2);
-  WatchVerdicts();
   pilot.Release();
   // The interstitial that came with the panel covers it until it is closed.
   if (!DismissAdvert()) {

@@ -2,15 +2,20 @@
 
 #include <iosfwd>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "app/autopilot/PlayedRun.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+
+namespace game {
+class GameManager;
+}
 
 namespace app {
 
@@ -25,26 +30,39 @@ class LevelRun : public PlayedRun {
   // Frames a teaching prompt is read before its button is pressed (a second of real time).
   static constexpr int kPromptReadFrames = 60;
 
+  // A verdict the run booked: the object the rule check showed and its coins.
+  struct Verdict {
+    const engine::GameObject* shown = nullptr;
+    int coins = 0;
+  };
+
   LevelRun(engine::Engine& engine, int level, std::ostream& out);
+  LevelRun(const LevelRun&) = delete;
+  LevelRun& operator=(const LevelRun&) = delete;
+  ~LevelRun();
 
   // Loads the level unless `alreadyLoaded` (the previous level's Next button loaded it).
   bool Open(bool alreadyLoaded);
   Result Play();
   // The complete panel's Next button; true once the next level's scene is running.
   bool PressNext();
+  // Every verdict booked since Play began, in the order they were shown.
+  const std::vector<Verdict>& verdicts() const { return verdicts_; }
 
  private:
   bool StartDriving();
   bool FollowTutorialStep(int index);
-  // Verdict objects that came into view since the last look, printed with their text.
-  void WatchVerdicts();
+  // Prints each verdict as the level controller books it, with its text.
+  void FollowBookings();
   // What the driver does with the interface on the way: taps the indicator button a checked
   // turn ahead asks for, and dismisses each teaching prompt once it has read it.
   void UseInterface(const Autopilot& pilot);
   bool Failed(const std::string& why, const std::string& doing);
 
   int level_;
-  std::set<const engine::GameObject*> shownVerdicts_;
+  std::vector<Verdict> verdicts_;
+  engine::Ref<game::GameManager> booking_;
+  size_t bookingListener_ = 0;
   // Frames each open prompt has been shown; only compared, never followed.
   std::map<const engine::GameObject*, int> promptFrames_;
 };

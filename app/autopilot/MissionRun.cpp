@@ -92,7 +92,7 @@ MissionRun::Result MissionRun::Play() {
         pilot.Step(seconds);
         return pilot.GaveUp() ? std::string("the autopilot gave up") : std::string();
       },
-      [&] { return pilot.CarPosition(); }, [&] { return pilot.doing(); }, nullptr);
+      [&] { return pilot.CarPosition(); }, [&] { return pilot.doing(); });
   if (!reached) return result;
   Frames(2);
   pilot.Release();

@@ -86,8 +86,7 @@ bool PlayedRun::Failed(const std::string& why, engine::Vec3 where, const std::st
 bool PlayedRun::DriveUntil(engine::GameObject& complete, engine::GameObject& failed,
                            double timeLimit, const DriveStep& step,
                            const std::function<engine::Vec3()>& where,
-                           const std::function<std::string()>& doing,
-                           const std::function<void()>& eachFrame) {
+                           const std::function<std::string()>& doing) {
   double last = engine_.clock().time;
   while (!complete.activeInHierarchy()) {
     const double now = engine_.clock().time;
@@ -95,7 +94,6 @@ bool PlayedRun::DriveUntil(engine::GameObject& complete, engine::GameObject& fai
     last = now;
     if (!stopped.empty()) return Failed(stopped, where(), doing());
     Frames(1);
-    if (eachFrame) eachFrame();
     if (watch) watch();
     if (failed.activeInHierarchy()) return Failed("the fail panel showed", where(), doing());
     if (engine_.clock().time - startedAt_ > timeLimit)

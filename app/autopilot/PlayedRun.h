@@ -52,11 +52,10 @@ class PlayedRun {
   // the game seconds the last one took, and returns why it cannot go on, or nothing.
   using DriveStep = std::function<std::string(float)>;
   // Drives frame by frame until `complete` shows; says why and returns false when `failed`
-  // shows, `timeLimit` game seconds pass or the driver stops. `eachFrame` runs after every frame.
+  // shows, `timeLimit` game seconds pass or the driver stops.
   bool DriveUntil(engine::GameObject& complete, engine::GameObject& failed, double timeLimit,
                   const DriveStep& step, const std::function<engine::Vec3()>& where,
-                  const std::function<std::string()>& doing,
-                  const std::function<void()>& eachFrame);
+                  const std::function<std::string()>& doing);
   // The complete panel is up and its advert closed: prints the reward, the rewards, the fines
   // and the total it shows, the cash before and after and the completion key. The result is
   // completed only when the cash grew by the total shown and the key reads 1.

@@ -65,8 +65,14 @@ class Event {
  public:
   static constexpr ArgumentKind kValueKind = EventValue<std::decay_t<Args>...>::kKind;
 
-  void AddListener(std::function<void(Args...)> listener) {
-    listeners_.push_back(std::move(listener));
+  // Returns what RemoveListener takes to stop this listener alone, for a listener that goes
+  // before the event does.
+  size_t AddListener(std::function<void(Args...)> listener) {
+    listeners_.push_back({++lastListener_, std::move(listener)});
+    return lastListener_;
+  }
+  void RemoveListener(size_t id) {
+    std::erase_if(listeners_, [id](const Listener& listener) { return listener.id == id; });
   }
   // Code listeners only; the calls from scene data stay, as they belong to the level.
   void RemoveAllListeners() { listeners_.clear(); }
@@ -86,9 +92,9 @@ class Event {
   void Invoke(Args... args) {
     // Copies: a call may add or remove listeners, or load a scene that destroys this event.
     const std::vector<PersistentCall> calls = persistent_;
-    const std::vector<std::function<void(Args...)>> listeners = listeners_;
+    const std::vector<Listener> listeners = listeners_;
     for (const PersistentCall& call : calls) Call(call, args...);
-    for (const auto& listener : listeners) CallListener(listener, args...);
+    for (const Listener& listener : listeners) CallListener(listener.call, args...);
   }
 
   size_t Count() const { return persistent_.size() + listeners_.size(); }
@@ -124,8 +130,14 @@ class Event {
     }
   }
 
+  struct Listener {
+    size_t id;
+    std::function<void(Args...)> call;
+  };
+
   std::vector<PersistentCall> persistent_;
-  std::vector<std::function<void(Args...)>> listeners_;
+  std::vector<Listener> listeners_;
+  size_t lastListener_ = 0;
 };
 
 }  // namespace engine

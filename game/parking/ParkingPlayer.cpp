@@ -80,7 +80,7 @@ void ParkingPlayer::CrashEffects() {
 
 void ParkingPlayer::noteOff() {
   Gameplay& run = *Gameplay::Instance;
-  run.fine -= kCrashFine;
+  run.BookFine(-kCrashFine, gameObject());
   run.BloodScreen->SetActive(false);
   for (int i = 0; i < 4; ++i) run.Emojis[i]->SetActive(false);
 }

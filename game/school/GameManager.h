@@ -38,6 +38,9 @@ class GameManager : public RunController {
   void Awake() override;
   void Start() override;
 
+  // Adds `coins` to `reward` for `by`.
+  void BookReward(int coins, const engine::GameObject& by) { Book(reward, coins, by); }
+
   void Pause();
   void Resume();
   void Next();

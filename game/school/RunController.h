@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/EventBinding.h"
 #include "engine/scene/List.h"
 
 namespace game {
@@ -36,11 +37,18 @@ class RunController : public engine::Behaviour {
   engine::List<int> LevelReward = engine::List<int>("LevelReward");
   int fine = 0;
 
+  // Every booking into the run's counters as it is made: the object that booked (a verdict, or
+  // the mission car for a crash) and its coins, for drivers and tests that follow a run.
+  engine::Event<const engine::GameObject&, int> onBooked;
+
   static void Reflect(engine::TypeBuilder<RunController>& b);
 
   // The mission scenes' controller: the run controller of `scene` that is not the Driving
   // School's. Null when the scene has none.
   static RunController* Mission(const engine::Scene& scene);
+
+  // Adds `coins` (negative) to `fine` for `by`.
+  void BookFine(int coins, const engine::GameObject& by) { Book(fine, coins, by); }
 
   void Restart();
   void Home();
@@ -82,6 +90,10 @@ class RunController : public engine::Behaviour {
                                         FinishEnding ending, double holdSeconds);
 
  protected:
+  void Book(int& counter, int coins, const engine::GameObject& by) {
+    counter += coins;
+    onBooked.Invoke(by, coins);
+  }
   // Loads the next run of the scene (`number` + 1, of `count`), or the menu after the last.
   void NextOf(int& number, int count);
 

@@ -10,7 +10,7 @@ void reward::Reflect(engine::TypeBuilder<reward>& b) {
 }
 
 void reward::OnEnable() {
-  GameManager::Instance->reward += coins;
+  GameManager::Instance->BookReward(coins, gameObject());
 }
 
 void fine::Reflect(engine::TypeBuilder<fine>& b) {
@@ -18,7 +18,7 @@ void fine::Reflect(engine::TypeBuilder<fine>& b) {
 }
 
 void fine::OnEnable() {
-  GameManager::Instance->fine += coins;
+  GameManager::Instance->BookFine(coins, gameObject());
 }
 
 }  // namespace game

@@ -64,6 +64,28 @@ TEST_F(EventBinding, PersistentCallsPassTheirBoundArgumentThenCodeListenersRun) 
   EXPECT_EQ(click.Count(), 2u) << "scene calls belong to the level and stay";
 }
 
+TEST_F(EventBinding, ARemovedListenerAloneStopsHearingEvenAnEventItIsRemovedDuring) {
+  Event<int> booked;
+  std::vector<std::string> heard;
+  size_t second = 0;
+  const size_t first = booked.AddListener([&](int coins) {
+    heard.push_back("first " + std::to_string(coins));
+    booked.RemoveListener(second);
+  });
+  second =
+      booked.AddListener([&](int coins) { heard.push_back("second " + std::to_string(coins)); });
+  booked.AddListener([&](int coins) { heard.push_back("third " + std::to_string(coins)); });
+  EXPECT_NE(first, second);
+
+  // The call under way still reaches everyone it started with.
+  booked.Invoke(1);
+  booked.RemoveListener(first);
+  booked.RemoveListener(first);  // a second removal is harmless
+  booked.Invoke(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first 1", "second 1", "third 1", "third 2"}));
+  EXPECT_EQ(booked.ListenerCount(), 1u);
+}
+
 TEST_F(EventBinding, AnUnboundCallGetsTheEventValueWhenItsOperationTakesThatKind) {
   Event<float> slider;
   slider.AddPersistentCall(*panel_, Op("Volume"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -29,39 +30,50 @@ class CarefulLearner : public ::testing::TestWithParam<int> {
   }
   void TearDown() override { engine::Log::SetEcho(true); }
 
-  void Watch() {
+  // The verdicts each kind of check on the route shows for a rule obeyed and for one broken.
+  struct Checks {
+    std::set<const engine::GameObject*> stood, signalled, letCross, broken;
+  };
+  Checks ChecksOfTheLevel() {
     engine::Scene& scene = *engine_.ActiveScene();
+    Checks checks;
     for (const game::StopSign* sign : scene.FindComponents<game::StopSign>()) {
-      stood_ |= sign->SignFollowed->activeSelf();
-      broken_ |= sign->SignNotFollowed->activeSelf();
+      checks.stood.insert(&*sign->SignFollowed);
+      checks.broken.insert(&*sign->SignNotFollowed);
     }
     for (const game::IndicatorChecker* check : scene.FindComponents<game::IndicatorChecker>()) {
-      signalled_ |= check->UsedBlinker->activeSelf();
-      broken_ |= check->BlinkerNotUsed->activeSelf();
+      checks.signalled.insert(&*check->UsedBlinker);
+      checks.broken.insert(&*check->BlinkerNotUsed);
     }
     for (const game::ZebraCrossing* zebra : scene.FindComponents<game::ZebraCrossing>()) {
-      letCross_ |= zebra->reward->activeSelf();
-      broken_ |= zebra->fine->activeSelf();
+      checks.letCross.insert(&*zebra->reward);
+      checks.broken.insert(&*zebra->fine);
     }
+    return checks;
   }
 
   engine::Engine engine_;
-  bool stood_ = false;
-  bool signalled_ = false;
-  bool letCross_ = false;
-  bool broken_ = false;
 };
 
 TEST_P(CarefulLearner, EarnsEveryRulesRewardAndNoFine) {
   std::ostringstream out;
   LevelRun run(engine_, GetParam(), out);
   ASSERT_TRUE(run.Open(false)) << out.str();
-  run.watch = [this] { Watch(); };
+  const Checks checks = ChecksOfTheLevel();
   ASSERT_TRUE(run.Play().completed) << out.str();
-  EXPECT_TRUE(stood_) << out.str();
-  EXPECT_TRUE(signalled_) << out.str();
-  EXPECT_TRUE(letCross_) << out.str();
-  EXPECT_FALSE(broken_) << out.str();
+  bool stood = false;
+  bool signalled = false;
+  bool letCross = false;
+  for (const LevelRun::Verdict& verdict : run.verdicts()) {
+    stood |= checks.stood.count(verdict.shown) != 0;
+    signalled |= checks.signalled.count(verdict.shown) != 0;
+    letCross |= checks.letCross.count(verdict.shown) != 0;
+    EXPECT_EQ(checks.broken.count(verdict.shown), 0u) << verdict.shown->Path() << "\n" << out.str();
+    EXPECT_GT(verdict.coins, 0) << verdict.shown->Path() << "\n" << out.str();
+  }
+  EXPECT_TRUE(stood) << out.str();
+  EXPECT_TRUE(signalled) << out.str();
+  EXPECT_TRUE(letCross) << out.str();
   EXPECT_NE(out.str().find(", fines 0,"), std::string::npos) << out.str();
   EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
 }

@@ -172,10 +172,17 @@ TEST_P(MissionCrash, CostsAPointFlashesAFaceAndBooksTheFineTwoAndAHalfSecondsLat
   EXPECT_EQ(FacesShown(), 1);
   EXPECT_FALSE(Shown("Canvas/Faces/Face3")) << "the fourth face is only ever hidden";
   EXPECT_TRUE(engine::Log::Saw("Vibrate"));
+  int told = 0;
+  run().onBooked.AddListener([&](const engine::GameObject& by, int coins) {
+    EXPECT_EQ(&by, &car().gameObject());
+    told += coins;
+  });
   Seconds(2.4);
   EXPECT_EQ(run().fine, 0);
+  EXPECT_EQ(told, 0);
   Seconds(0.2);
   EXPECT_EQ(run().fine, -200);
+  EXPECT_EQ(told, -200) << "the booking is told as it is made";
   EXPECT_FALSE(Shown("Canvas/BloodScreen"));
   EXPECT_EQ(FacesShown(), 0);
 }

@@ -1,4 +1,6 @@
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
@@ -368,13 +370,22 @@ INSTANTIATE_TEST_SUITE_P(Runs, CompleteRun,
 
 TEST_F(Spine, AVerdictShownTwiceBooksTwiceAndShownWhileShownBooksOnce) {
   Open(1);
+  std::vector<std::pair<const engine::GameObject*, int>> told;
+  manager().onBooked.AddListener(
+      [&](const engine::GameObject& by, int coins) { told.emplace_back(&by, coins); });
   engine::GameObject& verdict = *manager().SeatbeltReward;
+  engine::GameObject& fined = *manager().SeatbeltFine;
   verdict.SetActive(true);
   verdict.SetActive(true);
   EXPECT_EQ(manager().reward, 1000);
   verdict.SetActive(false);
   verdict.SetActive(true);
+  fined.SetActive(true);
   EXPECT_EQ(manager().reward, 2000);
+  EXPECT_EQ(manager().fine, -500);
+  // Whoever follows the run hears of each booking as it is made, with what booked it.
+  using Told = std::vector<std::pair<const engine::GameObject*, int>>;
+  EXPECT_EQ(told, (Told{{&verdict, 1000}, {&verdict, 1000}, {&fined, -500}}));
 }
 
 TEST_F(Spine, WithoutAnAdsComponentTheBreakStillShowsForThreeSeconds) {
