@@ -74,8 +74,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
     return 1;
   }
-  // A scenario always plays headless, on the virtual clock, and loads its own scenes.
-  if (!options->script.empty()) return app::RunScenario(engine, options->script, std::cout);
+  // A scenario plays on the virtual clock and loads its own scenes; in a window it is drawn too,
+  // so its screenshots show each screen exactly as it stood at that line.
+  if (!options->script.empty()) {
+    auto play = [&] { return app::RunScenario(engine, options->script, std::cout); };
+    return options->headless ? play() : app::RunWindowed(engine, *options, play);
+  }
   if (options->level >= 0) {
     const int count = app::DrivingSchoolLevelCount(engine);
     if (options->level >= count) {

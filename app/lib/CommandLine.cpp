@@ -193,7 +193,7 @@ std::string UsageText() {
          "  --autoplay parking:N|onetouch:N\n"
          "                      let it park in mission N of that list (1-6)\n"
          "  --shots DIR         with --autoplay in a window: a PNG every 2 s of game time\n"
-         "  --script FILE       play a scenario file headless\n"
+         "  --script FILE       play a scenario file (with --headless: without a window)\n"
          "  --check-content     validate every scene and prefab, then exit\n"
          "  --no-ads            run without the ads component\n"
          "  --version           print the version and build, then exit\n"
