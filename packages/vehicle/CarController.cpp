@@ -396,6 +396,7 @@ void CarController::Reflect(engine::TypeBuilder<CarController>& builder) {
   engine::Field(builder, "model", &CarController::model);
   engine::PositiveField(builder, "wheelRadius", &CarController::wheelRadius);
   engine::Field(builder, "maxSpeed", &CarController::maxSpeed);
+  engine::Field(builder, "driverEye", &CarController::driverEye);
   engine::PositiveField(builder, "power", &CarController::power);
   engine::PositiveField(builder, "grip", &CarController::grip);
   engine::Field(builder, "headlights", &CarController::headlights);

@@ -63,6 +63,9 @@ class CarController : public engine::Behaviour {
   engine::Ref<engine::GameObject> model;
   float wheelRadius = 0.34f;
   float maxSpeed = 180.0f;  // km/h; the engine stops pulling above it
+  // The driver's eyes in the car's frame, where the cockpit view sits: under the roof and
+  // high enough to see the road over the wheel and the bonnet, so it differs from car to car.
+  engine::Vec3 driverEye{-0.35f, 1.0f, 0.05f};
   // The engine's peak power in kW: the stock engine's torque, scaled to it, reaches the wheels.
   float power = kStockPower;
   // How hard the tyres hold the road before they slide (the share of the load they can push).

@@ -74,7 +74,7 @@ void DriveCamera::Follow(const CarController& car, bool snap) {
   const Quat carTurn = car.DrawnRotation();
   engine::Transform& eye = transform();
   if (mode == CameraMode::Cockpit) {
-    eye.SetPositionAndRotation(carAt + carTurn * cockpitOffset, carTurn);
+    eye.SetPositionAndRotation(carAt + carTurn * car.driverEye, carTurn);
     return;
   }
   if (mode == CameraMode::TopDown) {
@@ -102,7 +102,6 @@ void DriveCamera::Reflect(engine::TypeBuilder<DriveCamera>& builder) {
   engine::Field(builder, "distance", &DriveCamera::distance);
   engine::Field(builder, "height", &DriveCamera::height);
   engine::Field(builder, "topHeight", &DriveCamera::topHeight);
-  engine::Field(builder, "cockpitOffset", &DriveCamera::cockpitOffset);
   engine::Field(builder, "followRate", &DriveCamera::followRate);
   engine::Field(builder, "followPlayer", &DriveCamera::followPlayer);
   builder.Op("ChangeCamera", &DriveCamera::ChangeCamera);

@@ -22,8 +22,6 @@ class DriveCamera : public engine::Behaviour {
   float distance = 6.5f;  // behind the car, third person
   float height = 2.3f;    // above the car, third person
   float topHeight = 20.0f;
-  // The driver's eyes in the car's frame.
-  engine::Vec3 cockpitOffset{-0.35f, 1.08f, 0.05f};
   // How quickly the third-person camera catches up, per second.
   float followRate = 6.0f;
   // With no target set in the scene, follow the player's car once there is one: level scenes

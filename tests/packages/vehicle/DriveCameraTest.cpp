@@ -40,7 +40,7 @@ TEST_F(DriveCameraTest, EachModePutsTheCameraWhereThatViewBelongs) {
   Vec3 seat = EyeInCar();
   EXPECT_LT(std::fabs(seat.x), 1.0f);
   EXPECT_LT(std::fabs(seat.z), 1.0f);
-  EXPECT_NEAR(seat.y, camera_->cockpitOffset.y, 0.05f);
+  EXPECT_NEAR(seat.y, car_->driverEye.y, 0.05f);
 
   camera_->ChangeCamera();
   Seconds(0.1);
