@@ -116,7 +116,8 @@ int CheckGameContent(const Options& options, std::ostream& out) {
   fs::path content;
   try {
     content = LocateContent(options);
-    engine::LoadSoundRecipes((content / "sounds.json").string());
+    // The check reads every recipe as the game does; it needs no samples.
+    engine::LoadSoundRecipes((content / "sounds.json").string(), engine::SoundDetail::LengthOnly);
   } catch (const std::exception& failure) {
     out << failure.what() << "\n";
     return 1;
@@ -147,7 +148,13 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine::InstallUi(engine);
   vehicle::KeyShortcuts::Install(engine);
   const fs::path content = LocateContent(options);
-  engine::LoadSoundRecipes((content / "sounds.json").string());
+  // Headless (and a scenario always plays headless) nobody hears a sound: the clips keep their
+  // lengths, so every position, end and "is playing" stays as it would be with sound, without
+  // making a single sample.
+  const bool unheard = options.headless || !options.script.empty();
+  engine::LoadSoundRecipes((content / "sounds.json").string(), unheard
+                                                                   ? engine::SoundDetail::LengthOnly
+                                                                   : engine::SoundDetail::Samples);
   engine::InstallSceneFiles(engine, content);
   engine::RegisterRenderDemoScenes(engine.Scenes());
   traffic::TownDemo::Register(engine.Scenes());

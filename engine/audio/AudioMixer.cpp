@@ -10,6 +10,10 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
+float Sample(const int16_t* samples, int64_t index) {
+  return samples[index] * (1.0f / 32768.0f);
+}
+
 float ClampVolume(float volume) {
   // NaN from a broken slider reads as silence rather than poisoning the whole mix.
   if (!(volume >= 0.0f)) return 0.0f;
@@ -41,13 +45,15 @@ const AudioMixer::Channel* AudioMixer::Find(ChannelId id) const {
 }
 
 void AudioMixer::Play(ChannelId id, std::shared_ptr<const AudioClip> clip) {
+  // A clip that loads its samples does it here, before the lock the sound device waits on.
+  auto samples = clip ? clip->Samples() : nullptr;
   Lock lock(mutex_);
   Channel* channel = Find(id);
   if (channel == nullptr) return;
   channel->paused = false;
   channel->scheduledEnd = -1;
   if (clip) {
-    channel->clip = Voice{std::move(clip), 0, 1.0f};
+    channel->clip = Voice{std::move(clip), std::move(samples), 0, 1.0f};
   } else {
     channel->clip.reset();
   }
@@ -83,10 +89,13 @@ void AudioMixer::UnPause(ChannelId id) {
 
 void AudioMixer::PlayOneShot(ChannelId id, std::shared_ptr<const AudioClip> clip,
                              float volumeScale) {
+  if (!clip) return;
+  auto samples = clip->Samples();
   Lock lock(mutex_);
   Channel* channel = Find(id);
-  if (channel == nullptr || !clip) return;
-  channel->oneShots.push_back(Voice{std::move(clip), 0, std::max(0.0f, volumeScale)});
+  if (channel == nullptr) return;
+  channel->oneShots.push_back(
+      Voice{std::move(clip), std::move(samples), 0, std::max(0.0f, volumeScale)});
 }
 
 void AudioMixer::SetVolume(ChannelId id, float volume) {
@@ -184,20 +193,22 @@ bool AudioMixer::RenderVoice(Voice& voice, float* out, int64_t frames, int64_t l
   if (length == 0) return false;
   int64_t done = 0;
   const int64_t budget = std::min(frames, limit);
+  const int16_t* samples = voice.samples ? voice.samples->data() : nullptr;
   while (done < budget) {
     const int64_t run = std::min(budget - done, length - voice.position);
-    if (out != nullptr && gain > 0.0f) {
+    if (out != nullptr && gain > 0.0f && samples != nullptr) {
       float* target = out + done * 2;
       if (clip.channels() == 1) {
         for (int64_t i = 0; i < run; ++i) {
-          const float sample = clip.Sample(voice.position + i, 0) * gain;
+          const float sample = Sample(samples, voice.position + i) * gain;
           target[2 * i] += sample;
           target[2 * i + 1] += sample;
         }
       } else {
         for (int64_t i = 0; i < run; ++i) {
-          target[2 * i] += clip.Sample(voice.position + i, 0) * gain;
-          target[2 * i + 1] += clip.Sample(voice.position + i, 1) * gain;
+          const int64_t at = 2 * (voice.position + i);
+          target[2 * i] += Sample(samples, at) * gain;
+          target[2 * i + 1] += Sample(samples, at + 1) * gain;
         }
       }
     }
@@ -222,7 +233,8 @@ bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64
   if (length == 0) return false;
   const int64_t budget = std::min(frames, limit);
   const int channels = clip.channels();
-  const bool audible = out != nullptr && gain > 0.0f;
+  const int16_t* samples = voice.samples ? voice.samples->data() : nullptr;
+  const bool audible = out != nullptr && gain > 0.0f && samples != nullptr;
   const double step = (rate.to - rate.from) / static_cast<double>(frames);
   // The place in the clip is kept in locals while mixing: through `voice` the compiler would
   // store and reload it at every frame, as `out` might alias it.
@@ -240,8 +252,8 @@ bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64
       const float blend = static_cast<float>(fraction);
       for (int c = 0; c < 2; ++c) {
         const int source = channels == 1 ? 0 : c;
-        const float from = clip.Sample(position, source);
-        const float to = next >= 0 ? clip.Sample(next, source) : 0.0f;
+        const float from = Sample(samples, position * channels + source);
+        const float to = next >= 0 ? Sample(samples, next * channels + source) : 0.0f;
         out[2 * i + c] += (from + (to - from) * blend) * gain;
       }
     }

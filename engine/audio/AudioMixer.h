@@ -83,7 +83,8 @@ class AudioMixer {
  private:
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
-    int64_t position = 0;  // frames into the clip
+    std::shared_ptr<const AudioClip::Pcm> samples;  // nullptr: the clip plays silence
+    int64_t position = 0;                           // frames into the clip
     float volumeScale = 1.0f;
     double fraction = 0.0;  // between `position` and the next frame, at rates other than 1
   };

@@ -62,10 +62,28 @@ PanGains Pan(float pan) {
 
 }  // namespace
 
-SoundCanvas::SoundCanvas(double seconds, uint32_t seed)
-    : left_(static_cast<size_t>(std::max(0.0, seconds) * kFrequency), 0.0f),
+namespace {
+
+int64_t FramesOf(double seconds) {
+  return static_cast<int64_t>(
+      static_cast<size_t>(std::max(0.0, seconds) * SoundCanvas::kFrequency));
+}
+
+}  // namespace
+
+SoundCanvas::SoundCanvas(int64_t frames, uint32_t seed, bool measuring)
+    : frames_(frames),
+      measuring_(measuring),
+      left_(measuring ? 0 : static_cast<size_t>(frames), 0.0f),
       right_(left_.size(), 0.0f),
       noise_(seed == 0 ? 1 : seed) {}
+
+SoundCanvas::SoundCanvas(double seconds, uint32_t seed)
+    : SoundCanvas(FramesOf(seconds), seed, false) {}
+
+SoundCanvas SoundCanvas::Measuring(double seconds) {
+  return SoundCanvas(FramesOf(seconds), 1, true);
+}
 
 float SoundCanvas::NextNoise() {
   // xorshift32: cheap, and the same sequence on every machine.
@@ -136,6 +154,7 @@ void RenderTone(const ToneSpec& tone, float* left, float* right, int64_t canvasF
 }  // namespace
 
 void SoundCanvas::AddTone(const ToneSpec& tone) {
+  if (measuring_) return;
   switch (tone.wave) {
     case Waveform::Sine:
       RenderTone<Waveform::Sine>(tone, left_.data(), right_.data(), frames());
@@ -153,6 +172,7 @@ void SoundCanvas::AddTone(const ToneSpec& tone) {
 }
 
 void SoundCanvas::AddNoise(const NoiseSpec& noise) {
+  if (measuring_) return;
   const int64_t first = std::llround(noise.start * kFrequency);
   const int64_t count = static_cast<int64_t>((noise.held + noise.envelope.release) * kFrequency);
   const PanGains pan = Pan(noise.pan);
@@ -225,6 +245,7 @@ void SoundCanvas::AddDrum(Drum drum, double start, float volume, float pan) {
 }
 
 void SoundCanvas::Mix(const SoundCanvas& other, double at, float gain) {
+  if (measuring_ || other.measuring_) return;
   const int64_t offset = std::llround(at * kFrequency);
   for (int64_t i = 0; i < other.frames(); ++i) {
     const int64_t frame = offset + i;
@@ -237,7 +258,7 @@ void SoundCanvas::Mix(const SoundCanvas& other, double at, float gain) {
 
 void SoundCanvas::AddEcho(double delaySeconds, float feedback) {
   const int64_t delay = std::llround(delaySeconds * kFrequency);
-  if (delay <= 0 || feedback <= 0.0f) return;
+  if (measuring_ || delay <= 0 || feedback <= 0.0f) return;
   for (int64_t i = delay; i < frames(); ++i) {
     // Each side hears the other's past: the echo walks across the stereo field.
     const float fromRight = right_[i - delay];
@@ -274,18 +295,22 @@ void SoundCanvas::Normalize(float peak) {
 }
 
 std::shared_ptr<AudioClip> SoundCanvas::ToClip(bool stereo) const {
-  std::vector<float> samples;
+  const int channels = stereo ? 2 : 1;
+  if (measuring_) return std::make_shared<AudioClip>(channels, frames_);
+  // Straight into the clip's 16-bit samples: a float copy on the way would hold another whole
+  // sound in memory.
+  AudioClip::Pcm samples(left_.size() * static_cast<size_t>(channels));
   if (stereo) {
-    samples.resize(left_.size() * 2);
     for (size_t i = 0; i < left_.size(); ++i) {
-      samples[2 * i] = left_[i];
-      samples[2 * i + 1] = right_[i];
+      samples[2 * i] = AudioClip::ToPcm(left_[i]);
+      samples[2 * i + 1] = AudioClip::ToPcm(right_[i]);
     }
-    return AudioClip::FromFloats(2, samples);
+  } else {
+    for (size_t i = 0; i < left_.size(); ++i) {
+      samples[i] = AudioClip::ToPcm(0.5f * (left_[i] + right_[i]));
+    }
   }
-  samples.resize(left_.size());
-  for (size_t i = 0; i < left_.size(); ++i) samples[i] = 0.5f * (left_[i] + right_[i]);
-  return AudioClip::FromFloats(1, samples);
+  return std::make_shared<AudioClip>(channels, std::move(samples));
 }
 
 }  // namespace engine

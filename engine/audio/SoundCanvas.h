@@ -42,16 +42,20 @@ struct NoiseSpec {
 enum class Drum { Kick, Snare, Hat };
 
 // A stereo float buffer that sound recipes draw notes, noise and drums into before it becomes
-// a clip. Notes that run past the end are cut there.
+// a clip. Notes that run past the end are cut there. A measuring canvas holds no samples: it
+// skips all drawing and keeps only its length, so a sound nobody will hear lasts exactly as long
+// as the one drawn would.
 class SoundCanvas {
  public:
   static constexpr int kFrequency = AudioClip::kFrequency;
 
   // `seed` makes the noise the same on every run.
   explicit SoundCanvas(double seconds, uint32_t seed = 1);
+  static SoundCanvas Measuring(double seconds);
 
-  double seconds() const { return static_cast<double>(left_.size()) / kFrequency; }
-  int64_t frames() const { return static_cast<int64_t>(left_.size()); }
+  double seconds() const { return static_cast<double>(frames_) / kFrequency; }
+  int64_t frames() const { return frames_; }
+  bool measuring() const { return measuring_; }
 
   void AddTone(const ToneSpec& tone);
   void AddNoise(const NoiseSpec& noise);
@@ -66,12 +70,16 @@ class SoundCanvas {
   void Normalize(float peak);
 
   float Peak() const;
-  // A mono clip takes the average of the sides.
+  // A mono clip takes the average of the sides; a measuring canvas gives a clip of its length
+  // that holds no samples.
   std::shared_ptr<AudioClip> ToClip(bool stereo) const;
 
  private:
+  SoundCanvas(int64_t frames, uint32_t seed, bool measuring);
   float NextNoise();
 
+  int64_t frames_;
+  bool measuring_;
   std::vector<float> left_;
   std::vector<float> right_;
   uint32_t noise_;

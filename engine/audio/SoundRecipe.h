@@ -23,9 +23,11 @@ constexpr double kLongestSound = 120.0;
 // be able to ask for gigabytes.
 constexpr double kSampleBudgetSeconds = 4 * kLongestSound;
 
-// What one sound has left to spend on samples.
+// What one sound has left to spend on samples, and whether it only measures them (a sound
+// nobody will hear needs its length, not its samples).
 struct SoundBudget {
   int64_t framesLeft = static_cast<int64_t>(kSampleBudgetSeconds * SoundCanvas::kFrequency);
+  bool measuring = false;
 };
 
 // One sound recipe, or a part of one, read strictly; a part spends from the same sample budget

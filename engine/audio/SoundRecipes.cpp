@@ -112,7 +112,8 @@ ToneSpec Defaults(Waveform wave, Envelope envelope, float volume, float lowpass)
 // hours of audio.
 SoundCanvas Canvas(RecipeObject& recipe, double seconds, uint32_t seed) {
   if (seconds > kLongestSound) recipe.Fail("the sound would last longer than 120 seconds");
-  if (SoundBudget* budget = recipe.budget()) {
+  SoundBudget* budget = recipe.budget();
+  if (budget != nullptr) {
     budget->framesLeft -= static_cast<int64_t>(std::ceil(seconds * SoundCanvas::kFrequency));
     if (budget->framesLeft < 0) {
       recipe.Fail("the sound's parts and layers would need more than " +
@@ -120,6 +121,7 @@ SoundCanvas Canvas(RecipeObject& recipe, double seconds, uint32_t seed) {
                   " seconds of samples in all");
     }
   }
+  if (budget != nullptr && budget->measuring) return SoundCanvas::Measuring(seconds);
   return SoundCanvas(seconds, seed);
 }
 
@@ -334,9 +336,10 @@ using recipes::SoundBudget;
 using json = nlohmann::json;
 
 std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
-                                      const std::string& at) {
+                                      const std::string& at, SoundDetail detail) {
   RecipeObject recipe(value, context, at);
   SoundBudget budget;
+  budget.measuring = detail == SoundDetail::LengthOnly;
   recipe.SpendFrom(budget);
   const uint32_t seed = static_cast<uint32_t>(recipe.Integer("seed", 1, 1, 1 << 30));
   const bool stereoByDefault = recipe.Text("type", "") == "track";
@@ -357,7 +360,7 @@ std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
 // the time one takes; more save little time and hold more half-made music in memory.
 constexpr size_t kSoundWorkers = 4;
 
-int LoadSoundRecipes(const std::string& path) {
+int LoadSoundRecipes(const std::string& path, SoundDetail detail) {
   LoadContext context(path);
   const json document = SceneFile::Read(path, path);
   RecipeObject file(document, context, "");
@@ -384,13 +387,16 @@ int LoadSoundRecipes(const std::string& path) {
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       try {
-        jobs[i].clip = BuildSound(*jobs[i].recipe, context, JsonPath("/sounds", jobs[i].name));
+        jobs[i].clip =
+            BuildSound(*jobs[i].recipe, context, JsonPath("/sounds", jobs[i].name), detail);
       } catch (...) {
         jobs[i].failure = std::current_exception();
       }
     }
   };
-  const size_t workers = std::min<size_t>(kSoundWorkers, jobs.size());
+  // Lengths alone are quick to work out: not worth a thread.
+  const size_t workers =
+      detail == SoundDetail::LengthOnly ? 1 : std::min<size_t>(kSoundWorkers, jobs.size());
   std::vector<std::thread> threads;
   for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
   work();

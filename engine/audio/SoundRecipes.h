@@ -32,13 +32,18 @@ class LoadContext;
 // and "seed" (for the noise). Unknown keys and out-of-range values are errors naming the JSON
 // path.
 
+// What a recipe is made into: the clip's samples, or only its length (a run nobody hears: the
+// clip plays silence with the same positions and ends, and the recipe is checked just the same).
+enum class SoundDetail { Samples, LengthOnly };
+
 // The clip a recipe makes; failures go through the context.
 std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe, LoadContext& context,
-                                      const std::string& at);
+                                      const std::string& at,
+                                      SoundDetail detail = SoundDetail::Samples);
 
 // Builds every recipe of the file and registers each clip as an asset under its name. Throws
 // SceneError naming the file and the faulty value; a faulty file registers nothing. Returns
 // how many clips were added.
-int LoadSoundRecipes(const std::string& path);
+int LoadSoundRecipes(const std::string& path, SoundDetail detail = SoundDetail::Samples);
 
 }  // namespace engine

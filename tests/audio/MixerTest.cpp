@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -273,6 +274,75 @@ TEST(AudioClipTest, RefusesImpossibleShapes) {
   AudioClip stereo(2, std::vector<int16_t>(AudioClip::kFrequency * 2));
   EXPECT_FLOAT_EQ(stereo.length(), 1.0f);
   EXPECT_EQ(stereo.frames(), AudioClip::kFrequency);
+}
+
+TEST(AudioMixerTest, AClipNobodyHearsKeepsTheTimeOfTheOneHeard) {
+  struct Case {
+    const char* what;
+    float pitch;
+    bool loop;
+  };
+  for (const Case& c : {Case{"at its own rate", 1.0f, false}, Case{"looping", 1.0f, true},
+                        Case{"faster", 1.5f, false}, Case{"slower, looping", 0.7f, true}}) {
+    SCOPED_TRACE(c.what);
+    AudioMixer heard;
+    AudioMixer unheard;
+    auto sampled = Constant(0.5f, 300);
+    auto silent = std::make_shared<const AudioClip>(1, int64_t{300});
+    ASSERT_EQ(silent->Samples(), nullptr);
+    for (auto [mixer, clip] : {std::pair{&heard, sampled}, std::pair{&unheard, silent}}) {
+      auto channel = mixer->OpenChannel();
+      mixer->SetPitch(channel, c.pitch);
+      mixer->SetLoop(channel, c.loop);
+      mixer->Play(channel, clip);
+      mixer->PlayOneShot(channel, clip, 1.0f);
+      mixer->SetScheduledEndTime(channel, 700.0 / AudioMixer::kFrequency);
+    }
+    for (int mix = 0; mix < 12; ++mix) {
+      Mix(heard, 64);
+      for (float sample : Mix(unheard, 64)) ASSERT_EQ(sample, 0.0f);
+      const ChannelState a = heard.State(1);
+      const ChannelState b = unheard.State(1);
+      ASSERT_EQ(a.playing, b.playing) << "mix " << mix;
+      ASSERT_EQ(a.time, b.time) << "mix " << mix;
+      ASSERT_EQ(a.oneShots, b.oneShots) << "mix " << mix;
+    }
+    EXPECT_FALSE(heard.State(1).playing);
+  }
+}
+
+// Gives a clip's samples on demand and counts how often it was asked.
+struct CountingSource : AudioClip::Source {
+  explicit CountingSource(size_t size) : size(size) {}
+  std::shared_ptr<const AudioClip::Pcm> Load() override {
+    ++loads;
+    return std::make_shared<const AudioClip::Pcm>(size, int16_t{100});
+  }
+  size_t size;
+  int loads = 0;
+};
+
+TEST(AudioClipTest, ALoadedClipSharesOneLoadWhilePlayedAndLetsItGoAfter) {
+  auto source = std::make_shared<CountingSource>(200);
+  AudioClip clip(2, 100, source);
+  EXPECT_EQ(source->loads, 0) << "nothing is loaded before the clip is played";
+  auto first = clip.Samples();
+  auto second = clip.Samples();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(source->loads, 1);
+  first.reset();
+  second.reset();
+  EXPECT_EQ(clip.Samples()->size(), 200u);
+  EXPECT_EQ(source->loads, 2) << "samples nobody played any more were let go";
+}
+
+TEST(AudioClipTest, ASourceGivingTheWrongNumberOfSamplesPlaysSilent) {
+  Log::ClearCapture();
+  AudioClip clip(2, 100, std::make_shared<CountingSource>(199));
+  clip.SetName("Wrong");
+  EXPECT_EQ(clip.Samples(), nullptr);
+  EXPECT_TRUE(
+      Log::Saw("The sound \"Wrong\" came with 199 samples instead of 200", LogLevel::Error));
 }
 
 }  // namespace

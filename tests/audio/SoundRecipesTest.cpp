@@ -29,7 +29,7 @@ std::shared_ptr<AudioClip> Build(const char* recipe) {
 
 float Peak(const AudioClip& clip) {
   int peak = 0;
-  for (int16_t sample : clip.samples()) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+  for (int16_t sample : *clip.Samples()) peak = std::max(peak, std::abs(static_cast<int>(sample)));
   return peak / 32767.0f;
 }
 
@@ -76,7 +76,7 @@ TEST(SoundRecipesTest, PeakSetsTheLoudestSample) {
 TEST(SoundRecipesTest, HumLoopsWithoutAJump) {
   auto clip = Build(R"({"type": "hum", "frequency": 47.3, "seconds": 1,
                         "wobble": {"rate": 7.4, "depth": 0.3}})");
-  const auto& samples = clip->samples();
+  const auto& samples = *clip->Samples();
   // The step from the last sample back to the first is no bigger than a step inside the loop.
   int largest = 0;
   for (size_t i = 1; i < samples.size(); ++i) {
@@ -88,7 +88,7 @@ TEST(SoundRecipesTest, HumLoopsWithoutAJump) {
 TEST(SoundRecipesTest, TheCarsLoopsMeetThemselvesWithoutAClick) {
   LoadSoundRecipes(ContentDir() + "/sounds.json");
   for (const char* name : {"EngineHum", "TyreSqueal"}) {
-    const auto& samples = Assets::Find<AudioClip>(name)->samples();
+    const auto& samples = *Assets::Find<AudioClip>(name)->Samples();
     int largest = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
       largest = std::max(largest, std::abs(samples[i] - samples[i - 1]));
@@ -97,9 +97,51 @@ TEST(SoundRecipesTest, TheCarsLoopsMeetThemselvesWithoutAClick) {
   }
 }
 
+TEST(SoundRecipesTest, ASoundNobodyHearsLastsExactlyAsLongAsTheOneMade) {
+  std::ifstream in(ContentDir() + "/sounds.json");
+  json recipes = json::parse(in)["sounds"];
+  // Shapes the game's own sounds may not have: a layer that starts late, a chord strummed past
+  // its notes, an echo, a mono track.
+  recipes["TestLate"] = json::parse(R"({"type": "layers", "parts": [{"type": "tone"},
+      {"at": 0.7131, "type": "noise", "seconds": 0.0333}]})");
+  recipes["TestStrum"] = json::parse(R"({"type": "chord", "chord": "G7", "strum": 0.37})");
+  recipes["TestMono"] = json::parse(R"({"type": "track", "tempo": 97, "bars": 1,
+      "progression": ["Am"], "parts": [{"role": "bass"}], "stereo": false,
+      "echo": {"delay": 0.21, "feedback": 0.4}})");
+  for (const auto& [name, recipe] : recipes.items()) {
+    LoadContext context("sounds.json");
+    auto made = BuildSound(recipe, context, name);
+    auto measured = BuildSound(recipe, context, name, SoundDetail::LengthOnly);
+    EXPECT_EQ(measured->frames(), made->frames()) << name;
+    EXPECT_EQ(measured->channels(), made->channels()) << name;
+    EXPECT_EQ(measured->Samples(), nullptr) << name;
+  }
+}
+
+TEST(SoundRecipesTest, AFaultyRecipeIsRefusedAlikeWhenOnlyMeasured) {
+  LoadContext context("test.json");
+  for (const char* recipe : {R"({"type": "tone", "note": "Q"})",
+                             R"({"type": "layers", "parts": [{"type": "hum", "seconds": 99}]})"}) {
+    std::string made;
+    std::string measured;
+    try {
+      BuildSound(json::parse(recipe), context, "/sounds/Test");
+    } catch (const SceneError& error) {
+      made = error.what();
+    }
+    try {
+      BuildSound(json::parse(recipe), context, "/sounds/Test", SoundDetail::LengthOnly);
+    } catch (const SceneError& error) {
+      measured = error.what();
+    }
+    EXPECT_FALSE(made.empty()) << recipe;
+    EXPECT_EQ(measured, made) << recipe;
+  }
+}
+
 TEST(SoundRecipesTest, NoiseIsTheSameOnEveryRun) {
   const char* recipe = R"({"type": "noise", "seconds": 0.1, "seed": 3})";
-  EXPECT_EQ(Build(recipe)->samples(), Build(recipe)->samples());
+  EXPECT_EQ(*Build(recipe)->Samples(), *Build(recipe)->Samples());
 }
 
 struct BadRecipe {
