@@ -83,9 +83,9 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
               cpuSecondsPerFrame * 1000.0);
   std::printf(
       "drivetown: last frame: %d draw calls (%d shadow, %d interface), %zu triangles, "
-      "%zu static batches, %zu moving renderers, %zu culled\n",
+      "%zu static batches (%zu far versions), %zu moving renderers, %zu culled\n",
       last.drawCalls, last.shadowDrawCalls, last.interfaceDrawCalls, last.triangles,
-      last.staticBatches, last.instances, last.culled);
+      last.staticBatches, last.farBatches, last.instances, last.culled);
   std::printf(
       "drivetown: %dx%d pixels, %d samples per pixel, %s; peak memory %.1f MiB, GPU "
       "buffers and textures %.1f MiB\n",

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DetailLevel.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -98,10 +99,18 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   const Frustum view = Frustum::FromMatrix(plan.projection * plan.view);
   const Frustum shadowVolume = Frustum::FromMatrix(plan.shadow.lightViewProjection);
 
+  // The shadow map takes the versions the view takes, so a shadow matches what casts it.
+  const DetailView detailView = DetailView::Of(plan.cameraPosition, height, camera->fieldOfView());
   for (const auto& batch : world.Batcher().Batches()) {
+    const Detail detail = ChooseDetail(batch->bounds, batch->pieceSize, detailView);
+    if (!Shows(batch->version, detail) || batch->indices.empty()) {
+      if (detail == Detail::Hidden) ++stats.culled;
+      continue;
+    }
     if (view.Intersects(batch->bounds)) {
       plan.batches.push_back(batch.get());
       stats.triangles += batch->indices.size() / 3;
+      if (batch->version == BatchVersion::Far) ++stats.farBatches;
     } else {
       ++stats.culled;
     }

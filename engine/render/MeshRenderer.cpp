@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderWorld.h"
@@ -10,6 +12,8 @@ namespace engine {
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
   Field(b, "mesh", &MeshRenderer::mesh_);
   Field(b, "sharedMaterial", &MeshRenderer::material_);
+  Field(b, "farMesh", &MeshRenderer::farMesh_);
+  Field(b, "pieceSize", &MeshRenderer::pieceSize_);
   Field(b, "castShadows", &MeshRenderer::castShadows_);
   Field(b, "isStatic", &MeshRenderer::isStatic_);
 }
@@ -21,6 +25,16 @@ void MeshRenderer::SetMesh(Ref<Mesh> mesh) {
 
 void MeshRenderer::SetSharedMaterial(Ref<Material> material) {
   material_ = std::move(material);
+  Changed();
+}
+
+void MeshRenderer::SetFarMesh(Ref<Mesh> mesh) {
+  farMesh_ = std::move(mesh);
+  Changed();
+}
+
+void MeshRenderer::SetPieceSize(float metres) {
+  pieceSize_ = std::max(metres, 0.0f);
   Changed();
 }
 

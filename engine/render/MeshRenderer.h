@@ -26,6 +26,15 @@ class MeshRenderer : public Component {
   const Ref<Material>& material() const { return material_; }
   void SetMaterial(Ref<Material> material) { SetSharedMaterial(std::move(material)); }
 
+  // A simpler version of the mesh, drawn instead where its pieces look small on screen (static
+  // renderers only); none draws the mesh at every distance.
+  const Ref<Mesh>& farMesh() const { return farMesh_; }
+  void SetFarMesh(Ref<Mesh> mesh);
+  // How big, in metres, the separate things the mesh is made of are (one tree of a street's
+  // trees): what decides how large they look. 0 takes the mesh's whole size.
+  float pieceSize() const { return pieceSize_; }
+  void SetPieceSize(float metres);
+
   bool castShadows() const { return castShadows_; }
   void SetCastShadows(bool cast);
   bool isStatic() const { return isStatic_; }
@@ -43,6 +52,8 @@ class MeshRenderer : public Component {
 
   Ref<Mesh> mesh_;
   Ref<Material> material_;
+  Ref<Mesh> farMesh_;
+  float pieceSize_ = 0.0f;
   bool castShadows_ = true;
   bool isStatic_ = false;
   uint64_t version_ = 0;

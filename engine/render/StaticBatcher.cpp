@@ -1,5 +1,6 @@
 #include "engine/render/StaticBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,8 +12,8 @@
 namespace engine {
 
 bool StaticBatcher::Member::operator==(const Member& other) const {
-  return renderer == other.renderer && mesh == other.mesh && version == other.version &&
-         std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
+  return renderer == other.renderer && mesh == other.mesh && farMesh == other.farMesh &&
+         version == other.version && std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
 }
 
 void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
@@ -22,12 +23,15 @@ void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
     const Mesh* mesh = renderer->mesh().TryGet();
     const Material* material = renderer->sharedMaterial().TryGet();
     if (mesh == nullptr || material == nullptr || mesh->indices.empty()) continue;
+    const Mesh* farMesh = renderer->farMesh().TryGet();
+    const bool layered = farMesh != nullptr;
     const Matrix4 matrix = renderer->transform().LocalToWorld();
     // The object's origin picks the cell: cheap, and an object never straddles two batches.
-    const Key key{material, renderer->castShadows(),
-                  static_cast<int>(std::floor(matrix.At(0, 3) / cellSize_)),
-                  static_cast<int>(std::floor(matrix.At(2, 3) / cellSize_))};
-    wanted[key].push_back(Member{renderer, mesh, renderer->Version(), matrix});
+    const float cell = layered ? cellSize_ / kLayeredCellDivisions : cellSize_;
+    const Key key{material, renderer->castShadows(), layered,
+                  static_cast<int>(std::floor(matrix.At(0, 3) / cell)),
+                  static_cast<int>(std::floor(matrix.At(2, 3) / cell))};
+    wanted[key].push_back(Member{renderer, mesh, farMesh, renderer->Version(), matrix});
   }
 
   rebuilt_ = 0;
@@ -36,9 +40,13 @@ void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
     Group group;
     auto old = groups_.find(key);
     if (old != groups_.end() && old->second.members == members) {
-      group.batch = old->second.batch;
+      group.batches = old->second.batches;
+    } else if (std::get<2>(key)) {
+      group.batches = {Build(key, members, BatchVersion::Near),
+                       Build(key, members, BatchVersion::Far)};
+      rebuilt_ += 2;
     } else {
-      group.batch = Build(key, members);
+      group.batches = {Build(key, members, BatchVersion::Only)};
       ++rebuilt_;
     }
     group.members = std::move(members);
@@ -48,28 +56,35 @@ void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
 
   batches_.clear();
   batches_.reserve(groups_.size());
-  for (const auto& [key, group] : groups_) batches_.push_back(group.batch);
+  for (const auto& [key, group] : groups_) {
+    batches_.insert(batches_.end(), group.batches.begin(), group.batches.end());
+  }
 }
 
 std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
-                                                  const std::vector<Member>& members) {
+                                                  const std::vector<Member>& members,
+                                                  BatchVersion version) {
   auto batch = std::make_shared<StaticBatch>();
   batch->material = std::get<0>(key);
   batch->castShadows = std::get<1>(key);
+  batch->version = version;
+  auto drawn = [version](const Member& member) -> const Mesh& {
+    return version == BatchVersion::Far ? *member.farMesh : *member.mesh;
+  };
   batch->serial = nextSerial_++;
   batch->rendererCount = members.size();
   size_t vertexCount = 0;
   size_t indexCount = 0;
   for (const Member& member : members) {
-    vertexCount += member.mesh->positions.size();
-    indexCount += member.mesh->indices.size();
+    vertexCount += drawn(member).positions.size();
+    indexCount += drawn(member).indices.size();
   }
   batch->vertices.reserve(vertexCount);
   batch->indices.reserve(indexCount);
 
   bool first = true;
   for (const Member& member : members) {
-    const Mesh& mesh = *member.mesh;
+    const Mesh& mesh = drawn(member);
     // Normals follow the inverse transpose, so stretched boxes still light correctly.
     const Matrix4 normalMatrix = member.matrix.Inverse().Transposed();
     const uint32_t base = static_cast<uint32_t>(batch->vertices.size());
@@ -88,7 +103,17 @@ std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
       if (a >= count || b >= count || c >= count) continue;
       batch->indices.insert(batch->indices.end(), {base + a, base + b, base + c});
     }
-    const Bounds bounds = Bounds::Transformed(mesh.BoundsMin(), mesh.BoundsMax(), member.matrix);
+    Bounds bounds =
+        Bounds::Transformed(member.mesh->BoundsMin(), member.mesh->BoundsMax(), member.matrix);
+    if (member.farMesh != nullptr && !member.farMesh->positions.empty()) {
+      bounds.Encapsulate(Bounds::Transformed(member.farMesh->BoundsMin(),
+                                             member.farMesh->BoundsMax(), member.matrix));
+    }
+    const Vec3 extent = bounds.max - bounds.min;
+    const float piece = member.renderer->pieceSize() > 0.0f
+                            ? member.renderer->pieceSize()
+                            : std::max({extent.x, extent.y, extent.z});
+    batch->pieceSize = std::max(batch->pieceSize, piece);
     if (first) {
       batch->bounds = bounds;
       first = false;

@@ -8,6 +8,7 @@
 
 #include "engine/math/Matrix4.h"
 #include "engine/render/Bounds.h"
+#include "engine/render/DetailLevel.h"
 
 namespace engine {
 
@@ -23,11 +24,17 @@ struct BatchVertex {
 };
 
 // Static geometry of one material (and shadow flag) within one square cell of the ground,
-// merged into a single buffer: one draw call for all of it.
+// merged into a single buffer: one draw call for all of it. Renderers with a far version make
+// two batches of the same cell, one of each version, and a frame draws one of them.
 struct StaticBatch {
   const Material* material = nullptr;
   bool castShadows = true;
+  BatchVersion version = BatchVersion::Only;
+  // Around every member in both its versions, so a near and a far batch of the same pieces are
+  // culled and chosen alike.
   Bounds bounds;
+  // The largest piece of any member, in metres: what the choice of version goes by.
+  float pieceSize = 0.0f;
   std::vector<BatchVertex> vertices;
   std::vector<uint32_t> indices;
   // Unique per build, so a drawing backend knows when to upload it again.
@@ -43,6 +50,9 @@ class StaticBatcher {
   // Edge of the square cells static geometry is grouped in, in metres: small enough that the
   // view distance culls most of a town, large enough to keep the draw calls few.
   static constexpr float kDefaultCellSize = 96.0f;
+  // Renderers with a far version gather in cells this much smaller, so the version drawn
+  // follows the camera's distance more closely.
+  static constexpr int kLayeredCellDivisions = 2;
 
   void SetCellSize(float metres) { cellSize_ = metres > 0.0f ? metres : kDefaultCellSize; }
   float cellSize() const { return cellSize_; }
@@ -58,17 +68,20 @@ class StaticBatcher {
   struct Member {
     const MeshRenderer* renderer;
     const Mesh* mesh;
+    const Mesh* farMesh;
     uint64_t version;
     Matrix4 matrix;
     bool operator==(const Member& other) const;
   };
-  using Key = std::tuple<const Material*, bool, int, int>;
+  // Material, shadows, with a far version, cell.
+  using Key = std::tuple<const Material*, bool, bool, int, int>;
   struct Group {
     std::vector<Member> members;
-    std::shared_ptr<StaticBatch> batch;
+    std::vector<std::shared_ptr<StaticBatch>> batches;  // one, or the near and the far one
   };
 
-  std::shared_ptr<StaticBatch> Build(const Key& key, const std::vector<Member>& members);
+  std::shared_ptr<StaticBatch> Build(const Key& key, const std::vector<Member>& members,
+                                     BatchVersion version);
 
   float cellSize_ = kDefaultCellSize;
   std::map<Key, Group> groups_;

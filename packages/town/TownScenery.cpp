@@ -27,6 +27,11 @@ using engine::Vec3;
 constexpr Heading kHeadings[] = {Heading::North, Heading::East, Heading::South, Heading::West};
 constexpr float kMarkingHeight = 0.012f;  // paint lies just above the tarmac
 constexpr float kTreeSpacing = 12.0f;
+// Squares trees are grouped in: half the still scenery's cells, so a grove's far version takes
+// over within a block or two of the camera.
+constexpr float kGroveSize = 48.0f;
+// A grown tree's height, by which it looks big or small.
+constexpr float kTreeHeight = 6.0f;
 constexpr float kPoleHeight = 3.3f;
 constexpr float kFenceHeight = 3.0f;
 constexpr float kRiverSurface = -0.7f;
@@ -49,13 +54,14 @@ void MapInMetres(Mesh& mesh, Vec3 origin, float tile, bool plainTop, size_t firs
 }
 
 // Every piece of the town is drawn as static scenery, merged with its neighbours.
-void Render(GameObject& object, std::shared_ptr<Mesh> mesh, engine::Ref<engine::Material> material,
-            bool castShadows = true) {
+engine::MeshRenderer& Render(GameObject& object, std::shared_ptr<Mesh> mesh,
+                             engine::Ref<engine::Material> material, bool castShadows = true) {
   auto& renderer = object.AddComponent<engine::MeshRenderer>();
   renderer.SetMesh(engine::Ref<Mesh>(std::move(mesh)));
   renderer.SetSharedMaterial(std::move(material));
   renderer.SetCastShadows(castShadows);
   renderer.SetStatic(true);
+  return renderer;
 }
 
 // A flat rectangle of paint on the road, `size` across x and z.
@@ -74,6 +80,9 @@ TownScenery::TownScenery(GameObject& root, const TownLayout& layout, TownLooks l
       random_(static_cast<uint64_t>(features_.seed) * 7919u + 17u),
       trunkShape_(MeshShapes::Cylinder(0.16f, 2.6f, 6)),
       crownShape_(MeshShapes::Sphere(1.7f, 9, 6)),
+      // A tree that stands a few dozen pixels tall shows no facets: a third of the triangles.
+      farTrunkShape_(MeshShapes::Cylinder(0.16f, 2.6f, 3)),
+      farCrownShape_(MeshShapes::Sphere(1.7f, 6, 4)),
       lensShape_(Keep(MeshShapes::Box({0.24f, 0.24f, 0.04f}))) {}
 
 float TownScenery::FenceDistance() const {
@@ -99,6 +108,7 @@ std::vector<std::shared_ptr<Mesh>> TownScenery::Build() {
   }
   AddMarkings();
   AddJunctionFurniture();
+  AddGroves();
   Draw(root_, "Markings", markings_, looks_.marking, false);
   return std::move(meshes_);
 }
@@ -190,8 +200,6 @@ void TownScenery::AddGround() {
   WallsRound(ground, "Fence", Vec3::Zero(), fence, fence, 0.0f, kFenceHeight, 0.5f,
              features_.river);
   // A row of trees along the fence hides the end of the world.
-  trunks_ = std::make_shared<Mesh>();
-  leaves_ = std::make_shared<Mesh>();
   for (float along = -fence; along <= fence; along += 9.0f) {
     const float wobble = random_.Range(-1.5f, 1.5f);
     const float size = random_.Range(1.0f, 1.5f);
@@ -201,8 +209,6 @@ void TownScenery::AddGround() {
     if (features_.river != TownEdge::East) AddTree({edge, 0.0f, along + wobble}, size);
     if (features_.river != TownEdge::West) AddTree({-edge, 0.0f, along - wobble}, size);
   }
-  Draw(ground, "Trunks", trunks_, looks_.trunk, true);
-  Draw(ground, "Leaves", leaves_, looks_.leaves, true);
   AddCountryside(ground);
 }
 
@@ -387,8 +393,6 @@ void TownScenery::AddBlock(int i, int j) {
   Wall(block, "Kerb", centre + Vec3{0.0f, kKerbWallHeight * 0.5f, 0.0f},
        {size, kKerbWallHeight, size});
 
-  trunks_ = std::make_shared<Mesh>();
-  leaves_ = std::make_shared<Mesh>();
   const bool park = features_.parkBlock == i + j * layout_.blocksX();
   if (park) {
     AddPark(block, centre);
@@ -396,8 +400,6 @@ void TownScenery::AddBlock(int i, int j) {
     AddBuildings(block, centre);
   }
   AddStreetTrees(centre, size);
-  Draw(block, "Trunks", trunks_, looks_.trunk, true);
-  Draw(block, "Leaves", leaves_, looks_.leaves, true);
 }
 
 void TownScenery::WallsRound(GameObject& parent, const std::string& prefix, Vec3 centre,
@@ -509,12 +511,47 @@ void TownScenery::AddStreetTrees(Vec3 centre, float size) {
 }
 
 void TownScenery::AddTree(Vec3 foot, float scale) {
+  const std::pair<int, int> square{static_cast<int>(std::floor(foot.x / kGroveSize)),
+                                   static_cast<int>(std::floor(foot.z / kGroveSize))};
+  auto [slot, added] = groves_.try_emplace(square);
+  Grove& grove = slot->second;
+  if (added) {
+    grove.centre = Vec3{(static_cast<float>(square.first) + 0.5f) * kGroveSize, 0.0f,
+                        (static_cast<float>(square.second) + 0.5f) * kGroveSize};
+    grove.trunks = std::make_shared<Mesh>();
+    grove.leaves = std::make_shared<Mesh>();
+    grove.farTrunks = std::make_shared<Mesh>();
+    grove.farLeaves = std::make_shared<Mesh>();
+  }
   const Vec3 size{scale, scale, scale};
-  MeshShapes::Append(*trunks_, *trunkShape_, foot + Vec3{0.0f, 1.3f * scale, 0.0f},
-                     Quat::Identity(), size);
-  MeshShapes::Append(*leaves_, *crownShape_, foot + Vec3{0.0f, 3.4f * scale, 0.0f},
-                     Quat::Euler(0.0f, random_.Range(0.0f, 90.0f), 0.0f),
-                     Vec3{scale, scale * 0.9f, scale});
+  const Vec3 trunkAt = foot - grove.centre + Vec3{0.0f, 1.3f * scale, 0.0f};
+  const Vec3 crownAt = foot - grove.centre + Vec3{0.0f, 3.4f * scale, 0.0f};
+  const Quat turn = Quat::Euler(0.0f, random_.Range(0.0f, 90.0f), 0.0f);
+  const Vec3 crownSize{scale, scale * 0.9f, scale};
+  MeshShapes::Append(*grove.trunks, *trunkShape_, trunkAt, Quat::Identity(), size);
+  MeshShapes::Append(*grove.farTrunks, *farTrunkShape_, trunkAt, Quat::Identity(), size);
+  MeshShapes::Append(*grove.leaves, *crownShape_, crownAt, turn, crownSize);
+  MeshShapes::Append(*grove.farLeaves, *farCrownShape_, crownAt, turn, crownSize);
+}
+
+void TownScenery::AddGroves() {
+  if (groves_.empty()) return;
+  GameObject& trees = Group("Trees");
+  for (const auto& [square, grove] : groves_) {
+    GameObject& place =
+        Piece(trees, "Grove " + std::to_string(square.first) + " " + std::to_string(square.second),
+              grove.centre);
+    auto draw = [&](const char* name, const std::shared_ptr<Mesh>& mesh,
+                    const std::shared_ptr<Mesh>& far, const MaterialRef& material) {
+      GameObject& part = Piece(place, name, Vec3::Zero());
+      engine::MeshRenderer& renderer = Render(part, Keep(mesh), material);
+      renderer.SetFarMesh(engine::Ref<Mesh>(Keep(far)));
+      renderer.SetPieceSize(kTreeHeight);
+    };
+    draw("Trunks", grove.trunks, grove.farTrunks, looks_.trunk);
+    draw("Leaves", grove.leaves, grove.farLeaves, looks_.leaves);
+  }
+  groves_.clear();
 }
 
 // Dashed centre lines down every street, stopping short of the junctions.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Material.h"
@@ -54,7 +56,8 @@ struct TownFeatures {
 // The meshes it makes are handed to the caller, who keeps them alive.
 //
 // Names are stable, for tests and later wiring: "Block 2 3", "Junction 1 4/Light North",
-// "River/Bank" (tagged with the features' bank tag), "Ground/Hedges", "Ground/Hills".
+// "River/Bank" (tagged with the features' bank tag), "Ground/Hedges", "Ground/Hills",
+// "Trees/Grove -2 1/Leaves".
 class TownScenery {
  public:
   static constexpr float kKerbHeight = 0.15f;
@@ -114,6 +117,9 @@ class TownScenery {
                   TownEdge open);
   void AddStreetTrees(engine::Vec3 centre, float size);
   void AddTree(engine::Vec3 foot, float scale);
+  // Every tree planted so far, a renderer each for trunks and crowns of each grove, with a
+  // simpler far version.
+  void AddGroves();
   void AddMarkings();
   void AddJunctionFurniture();
   void AddTrafficLight(engine::GameObject& junction, JunctionId id, Heading approach);
@@ -129,13 +135,21 @@ class TownScenery {
   TownFeatures features_;
   engine::Random random_;
   std::vector<std::shared_ptr<engine::Mesh>> meshes_;
-  // Shapes every tree and every light is made of.
+  // The trees standing in one square of the ground, merged while building and drawn at the end
+  // from the square's centre, so each grove is culled and simplified on its own.
+  struct Grove {
+    engine::Vec3 centre;
+    std::shared_ptr<engine::Mesh> trunks, leaves, farTrunks, farLeaves;
+  };
+
+  // Shapes every tree and every light is made of, and the trees' far versions.
   std::shared_ptr<engine::Mesh> trunkShape_;
   std::shared_ptr<engine::Mesh> crownShape_;
+  std::shared_ptr<engine::Mesh> farTrunkShape_;
+  std::shared_ptr<engine::Mesh> farCrownShape_;
   std::shared_ptr<engine::Mesh> lensShape_;
-  // Merged while building, drawn at the end: every tree, every road marking.
-  std::shared_ptr<engine::Mesh> trunks_;
-  std::shared_ptr<engine::Mesh> leaves_;
+  std::map<std::pair<int, int>, Grove> groves_;
+  // Merged while building, drawn at the end: every road marking.
   std::shared_ptr<engine::Mesh> markings_;
 };
 
