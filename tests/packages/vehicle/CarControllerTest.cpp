@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "CarFixture.h"
 #include "engine/core/Transform.h"
@@ -36,6 +38,53 @@ TEST_F(CarControllerTest, FullThrottleReachesAPlausibleSpeedInFiveSecondsAndBrak
   Drive(0.0f, 1.0f, 0.0f, 2.0);
   EXPECT_LE(car_->CurrentSpeed(), 1.0f);
 }
+
+// Let off after a fast run, with or without a pull of the handbrake on the way: on flat ground
+// the car only ever slows, rides level on its four wheels, and stands still once it has
+// stopped. (A wheel that lost the road for a step at speed used to set the body hopping on its
+// springs for good, the speed read out at a standstill flickering up to several km/h.)
+struct LetOffCase {
+  const char* name;
+  double throttleSeconds;
+  double handbrakeSeconds;
+};
+
+void PrintTo(const LetOffCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CarLetOff : public CarFixture, public ::testing::WithParamInterface<LetOffCase> {};
+
+TEST_P(CarLetOff, OnFlatGroundItSlowsToAStandAndStaysThere) {
+  const LetOffCase& c = GetParam();
+  const float rest = car_->transform().position().y;
+  Drive(1.0f, 0.0f, 0.0f, c.throttleSeconds);
+  DriverInput handbrake;
+  handbrake.handbrake = true;
+  car_->SetExternalInput(handbrake);
+  Seconds(c.handbrakeSeconds);
+  Drive(0.0f, 0.0f, 0.0f, 0.0);
+  float last = car_->CurrentSpeed();
+  ASSERT_GT(last, 60.0f);  // past where a wheel used to lose the road
+  int still = 0;
+  for (int frame = 0; frame < 60 * 60 && still < 5 * 60; ++frame) {
+    Seconds(kFrame);
+    const float speed = car_->CurrentSpeed();
+    ASSERT_LE(speed, last + 0.05f) << "frame " << frame;
+    ASSERT_NEAR(car_->transform().position().y, rest, 0.02f) << "frame " << frame;
+    for (int wheel = 0; wheel < CarController::kWheelCount; ++wheel) {
+      ASSERT_TRUE(car_->WheelTouchesGround(wheel)) << "wheel " << wheel << ", frame " << frame;
+    }
+    last = speed;
+    still = speed < 0.1f ? still + 1 : 0;
+  }
+  EXPECT_EQ(still, 5 * 60) << "stood for 5 s within a minute";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CarLetOff,
+                         ::testing::Values(LetOffCase{"from_100_kmh", 7.0, 0.0},
+                                           LetOffCase{"after_the_handbrake", 8.0, 1.5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CarControllerTest, SteeringRightTurnsTheCarToTheRight) {
   Drive(0.6f, 0.0f, 1.0f, 3.0);
