@@ -698,6 +698,40 @@ void PhysicsWorld::Send(const ContactTracker::Event& event) {
 
 // ---- Queries ----
 
+Rigidbody& PhysicsWorld::BodyAt(size_t index) const {
+  return *bodyOrder_.at(index)->rigidbody;
+}
+
+bool PhysicsWorld::BodyBounds(const Rigidbody& rigidbody, Vec3& min, Vec3& max) const {
+  if (rigidbody.world_ != this || rigidbody.body_ == nullptr) return false;
+  const auto& record = *static_cast<const BodyRecord*>(rigidbody.body_->getUserPointer());
+  bool found = false;
+  btVector3 low(0, 0, 0);
+  btVector3 high(0, 0, 0);
+  auto include = [&](const btCollisionShape& shape, const btTransform& pose) {
+    btVector3 a;
+    btVector3 b;
+    shape.getAabb(pose, a, b);
+    if (found) {
+      low.setMin(a);
+      high.setMax(b);
+    } else {
+      low = a;
+      high = b;
+      found = true;
+    }
+  };
+  if (!record.solids.empty()) include(*record.shape, record.body->getWorldTransform());
+  for (const ColliderRecord* trigger : record.triggers) {
+    include(*trigger->shape, trigger->object->getWorldTransform());
+  }
+  if (found) {
+    min = FromBullet(low);
+    max = FromBullet(high);
+  }
+  return found;
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            uint32_t layerMask, QueryTriggers triggers) const {
   const Vec3 unit = direction.Normalized();

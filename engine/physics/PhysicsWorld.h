@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Layers.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/core/Layers.h"
 #include "engine/physics/Pose.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -91,6 +91,13 @@ class PhysicsWorld {
   static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
 
   size_t BodyCount() const { return bodies_.size(); }
+  // The bodies one by one (index below BodyCount()), in an order that changes only when bodies
+  // come or go: for code that looks over the few bodies of a scene rather than casting rays
+  // through all of its scenery.
+  Rigidbody& BodyAt(size_t index) const;
+  // The world box round a body's colliders, its triggers included, where they stood after the
+  // last step; false for a body that is not in this world or has no collider.
+  bool BodyBounds(const Rigidbody& rigidbody, Vec3& min, Vec3& max) const;
   size_t ColliderCount() const { return colliders_.size(); }
   // Trigger pairs overlapping after the last step.
   size_t OverlapCount() const { return contacts_.OverlapCount(); }

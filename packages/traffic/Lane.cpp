@@ -74,6 +74,31 @@ float Lane::Project(Vec3 point) const {
   return Wrap(best);
 }
 
+Lane::Beside Lane::Locate(Vec3 point, float from, float range) const {
+  Beside best{0.0f, kNone, DirectionAt(from)};
+  const float start = Wrap(from);
+  size_t i = SegmentAt(start);
+  float into = start - starts_[i];  // how far into the segment the stretch begins
+  float covered = 0.0f;
+  while (covered <= range) {
+    const Vec3& a = points_[i];
+    const size_t next = (i + 1) % points_.size();
+    const float length = (next == 0 ? length_ : starts_[next]) - starts_[i];
+    const Vec3 unit = (points_[next] - a) * (1.0f / length);
+    const Vec3 offset = point - a;
+    const float t =
+        std::clamp(Vec3::Dot(offset, unit), into, std::min(length, into + range - covered));
+    Vec3 side = offset - unit * t;
+    side.y = 0.0f;
+    const float away = side.Magnitude();
+    if (away < best.across) best = Beside{covered + t - into, away, unit};
+    covered += length - into;
+    into = 0.0f;
+    i = next;
+  }
+  return best;
+}
+
 void Lane::AddStop(float distance, std::weak_ptr<const TrafficSignal> signal) {
   stops_.push_back(StopPoint{Wrap(distance), std::move(signal)});
 }

@@ -41,6 +41,15 @@ class Lane {
   engine::Vec3 DirectionAt(float distance) const;
   // The distance along the lane of the lane's nearest point to `point`.
   float Project(engine::Vec3 point) const;
+  // Where a point lies beside the stretch of lane from `from` to `range` metres further on,
+  // seen from above: how far along the stretch the lane passes nearest to it, how far to the
+  // side it is there, and the lane's direction at that place.
+  struct Beside {
+    float ahead;
+    float across;
+    engine::Vec3 direction;
+  };
+  Beside Locate(engine::Vec3 point, float from, float range) const;
 
   // A stop line at a distance (wrapped); a signal that has gone away counts as green.
   void AddStop(float distance, std::weak_ptr<const TrafficSignal> signal);

@@ -23,13 +23,6 @@ class TrafficCar : public engine::Component {
   // smoothly; may be left empty.
   engine::Ref<engine::GameObject> model;
 
-  // What the car last saw ahead of it that its lane does not know of (the manager's business).
-  struct Sighting {
-    float gap;
-    float speed;
-  };
-  Sighting sighting{std::numeric_limits<float>::infinity(), 0.0f};
-
   // Which car of its traffic this is, in order of appearance.
   int id() const { return id_; }
   int lane() const { return lane_; }

@@ -33,6 +33,11 @@ using vehicle::CarModel;
 
 constexpr float kCarLength = CarModel::kLength;
 constexpr float kAxleHalf = CarModel::kWheelbaseHalf;
+constexpr float kCarHalfWidth = CarModel::kWidth * 0.5f;
+// What a car keeps clear beside its path besides its own width, and the height of what it
+// drives over: obstacles are boxes round whatever stands near the lane.
+constexpr float kSideRoom = 0.3f;
+constexpr float kGroundClearance = 0.15f;
 // Attempts per placement round; a crowded or watched town simply waits for the next round.
 constexpr int kAttemptsPerRound = 24;
 // Nothing appears closer to the camera than this, even behind it: it may turn round.
@@ -171,13 +176,15 @@ bool TrafficManager::TryPlace(Spot spot) const {
       return false;
     }
   }
-  // Anything with a body where the car would stand (the player's car, a parked car) rules the
-  // spot out; static scenery does not, as lanes run over the ground and under bridges.
+  // Anything with a body where the car would stand (the player's car, a parked car, someone on
+  // foot) rules the spot out; static scenery does not, as lanes run over the ground and under
+  // bridges.
   const Vec3 half = CarModel::BodySize() * 0.5f + Vec3{0.4f, 0.0f, 1.0f};
   const engine::Quat facing = engine::Quat::LookRotation(lane.DirectionAt(spot.distance));
   auto& world = const_cast<engine::Scene&>(scene()).Service<engine::PhysicsWorld>();
   for (engine::Collider* collider :
-       world.OverlapBox(position + facing * CarModel::BodyCentre(), half, facing)) {
+       world.OverlapBox(position + facing * CarModel::BodyCentre(), half, facing,
+                        engine::Layers::kAll, engine::QueryTriggers::Collide)) {
     if (collider->attachedRigidbody() != nullptr) return false;
   }
   return true;
@@ -233,7 +240,27 @@ void TrafficManager::Spawn(Spot spot) {
   cars_.emplace_back(traffic);
 }
 
+void TrafficManager::FindObstacles() {
+  obstacles_.clear();
+  auto* world = scene().FindService<engine::PhysicsWorld>();
+  if (world == nullptr) return;
+  own_.clear();
+  for (const auto& ref : cars_) {
+    if (const TrafficCar* car = ref.TryGet()) own_.push_back(&car->gameObject());
+  }
+  std::sort(own_.begin(), own_.end());
+  for (size_t i = 0; i < world->BodyCount(); ++i) {
+    const engine::Rigidbody& body = world->BodyAt(i);
+    if (std::binary_search(own_.begin(), own_.end(), &body.gameObject())) continue;
+    Vec3 min;
+    Vec3 max;
+    if (!world->BodyBounds(body, min, max)) continue;
+    obstacles_.push_back(Obstacle{(min + max) * 0.5f, (max - min) * 0.5f, body.velocity()});
+  }
+}
+
 void TrafficManager::Drive(float seconds) {
+  FindObstacles();
   // Cars of each lane in driving order, so each knows the one in front without searching.
   std::vector<std::vector<TrafficCar*>> byLane(static_cast<size_t>(graph_->LaneCount()));
   for (const auto& ref : cars_) {
@@ -279,26 +306,17 @@ void TrafficManager::Drive(float seconds) {
         gap = toRed + following_.settings().standingGap - 0.5f;
         closing = speed;
       }
-      // Looking ahead costs a ray, so each car looks every other step and in between counts
-      // down what it saw by its own travel.
-      TrafficCar::Sighting& seen = car.sighting;
-      if ((steps_ + static_cast<uint64_t>(car.id())) % 2 == 0) {
-        seen.speed = 0.0f;
-        seen.gap =
-            ObstacleGap(car, car.transform().position(), car.transform().Forward(), seen.speed);
-      } else if (seen.gap != Lane::kNone) {
-        seen.gap -= (speed - seen.speed) * seconds;
-      }
-      if (seen.gap < gap) {
-        gap = seen.gap;
-        closing = speed - seen.speed;
+      float obstacleSpeed = 0.0f;
+      const float obstacle = ObstacleGap(car, lane, obstacleSpeed);
+      if (obstacle < gap) {
+        gap = obstacle;
+        closing = speed - obstacleSpeed;
       }
       const float acceleration =
           following_.Acceleration(speed, lane.SpeedLimit() * car.temper(), gap, closing);
       plans.push_back(Plan{&car, car.distance(), speed, acceleration});
     }
   }
-  ++steps_;
   // Everyone decides on the same picture of the road, then everyone moves.
   for (const Plan& plan : plans) {
     const CarFollowing::Motion motion = following_.Step(plan.speed, plan.acceleration, seconds);
@@ -313,19 +331,36 @@ void TrafficManager::Drive(float seconds) {
   }
 }
 
-float TrafficManager::ObstacleGap(const TrafficCar& car, Vec3 position, Vec3 forward,
+float TrafficManager::ObstacleGap(const TrafficCar& car, const Lane& lane,
                                   float& obstacleSpeed) const {
   const float reach = std::min(kLongestLook, 6.0f + car.speed() * 2.5f);
-  const Vec3 bumper = position + forward * (kCarLength * 0.5f + 0.05f) + Vec3::Up() * 0.55f;
-  auto* world = scene().FindService<engine::PhysicsWorld>();
-  engine::RaycastHit hit;
-  if (world == nullptr || !world->Raycast(bumper, forward, reach, hit)) return Lane::kNone;
-  // Only bodies stop traffic: the ground and the buildings beside a bend do not.
-  if (hit.rigidbody == nullptr || &hit.rigidbody->gameObject() == &car.gameObject()) {
-    return Lane::kNone;
+  const Vec3 middle = car.transform().position();
+  const float ground = middle.y - kRideHeight;
+  float nearest = Lane::kNone;
+  for (const Obstacle& obstacle : obstacles_) {
+    // Above the roof or below the wheels, or too far off to matter this step.
+    if (obstacle.centre.y - obstacle.half.y > ground + CarModel::kHeight ||
+        obstacle.centre.y + obstacle.half.y < ground + kGroundClearance) {
+      continue;
+    }
+    Vec3 off = obstacle.centre - middle;
+    off.y = 0.0f;
+    const float around = reach + kCarLength + obstacle.half.x + obstacle.half.z;
+    if (off.SqrMagnitude() > around * around) continue;
+    const Lane::Beside beside =
+        lane.Locate(obstacle.centre, car.distance(),
+                    reach + kCarLength * 0.5f + obstacle.half.x + obstacle.half.z);
+    const Vec3 way = beside.direction;
+    const float depth = std::abs(way.x) * obstacle.half.x + std::abs(way.z) * obstacle.half.z;
+    const float width = std::abs(way.z) * obstacle.half.x + std::abs(way.x) * obstacle.half.z;
+    // Beside the car's path, or not ahead of its middle (alongside, or behind it).
+    if (beside.across > kCarHalfWidth + kSideRoom + width || beside.ahead <= 0.0f) continue;
+    const float gap = std::max(0.0f, beside.ahead - kCarLength * 0.5f - depth);
+    if (gap > reach || gap >= nearest) continue;
+    nearest = gap;
+    obstacleSpeed = Vec3::Dot(obstacle.velocity, way);
   }
-  obstacleSpeed = Vec3::Dot(hit.rigidbody->velocity(), forward);
-  return hit.distance;
+  return nearest;
 }
 
 void TrafficManager::Pose(TrafficCar& car) const {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +22,9 @@ class TrafficCar;
 
 // The town's traffic. While its object is active and it is enabled, `amount` AI cars drive the
 // lane loops of its road graph: they keep their distance to whatever is ahead of them (the car
-// in front on the lane, anything solid in their path such as the player's car) and wait at red
-// stop lines. New cars appear only out of the camera's sight and where nothing else stands;
-// the traffic stops and its cars go when the component is disabled.
+// in front on the lane, any other body in their path such as the player's car or someone on
+// foot) and wait at red stop lines. New cars appear only out of the camera's sight and where
+// nothing else stands; the traffic stops and its cars go when the component is disabled.
 //
 // The road graph comes from code (SetRoadGraph) or, failing that, from the scene's TrafficLane
 // objects when the traffic starts. The cars are kinematic bodies moved along the lanes by code,
@@ -69,20 +68,30 @@ class TrafficManager : public engine::Behaviour {
   bool InCameraView(engine::Vec3 point) const;
   void Spawn(Spot spot);
   void RemoveAll();
+  // Something with a body that is not one of this traffic's cars (the player's car, someone on
+  // foot), as the box round it.
+  struct Obstacle {
+    engine::Vec3 centre;
+    engine::Vec3 half;
+    engine::Vec3 velocity;
+  };
+  void FindObstacles();
   void Drive(float seconds);
-  // The gap to anything solid ahead of a car that its lane does not already know about.
-  float ObstacleGap(const TrafficCar& car, engine::Vec3 position, engine::Vec3 forward,
-                    float& obstacleSpeed) const;
+  // The gap from a car's front to the nearest obstacle in its way along its lane, or
+  // Lane::kNone; `obstacleSpeed` gets that one's speed along the lane.
+  float ObstacleGap(const TrafficCar& car, const Lane& lane, float& obstacleSpeed) const;
   void Pose(TrafficCar& car) const;
 
   std::shared_ptr<RoadGraph> graph_;
   std::vector<engine::Ref<TrafficCar>> cars_;
+  // This step's, and the scratch lists that find them.
+  std::vector<Obstacle> obstacles_;
+  std::vector<const engine::GameObject*> own_;
   CarFollowing following_;
   engine::Random random_{20240607};
   float retryIn_ = 0.0f;
   int made_ = 0;
   int carLayer_ = engine::Layers::kDefault;
-  uint64_t steps_ = 0;
   bool running_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -43,6 +44,32 @@ TEST(LaneTest, MeasuresAndWrapsAroundTheLoop) {
   EXPECT_FLOAT_EQ(lane.Ahead(38.0f, 2.0f), 4.0f);
   EXPECT_FLOAT_EQ(lane.Ahead(2.0f, 38.0f), 36.0f);
   EXPECT_NEAR(lane.Project({10.7f, 0.0f, 3.0f}), 13.0f, 1e-4f);
+}
+
+TEST(LaneTest, LocatesAPointBesideTheStretchAhead) {
+  Lane lane = Square();
+  struct Case {
+    const char* what;
+    Vec3 point;
+    float from;
+    float range;
+    float ahead;
+    float across;
+    Vec3 direction;
+  };
+  for (Case c : {
+           Case{"beside the first side", {5, 0, 1}, 0, 20, 5, 1, {1, 0, 0}},
+           Case{"round the corner", {11, 0, 5}, 2, 20, 13, 1, {0, 0, 1}},
+           Case{"height does not count", {5, 3, 0}, 0, 20, 5, 0, {1, 0, 0}},
+           Case{"behind the stretch", {5, 0, 1}, 8, 10, 0, std::sqrt(10.0f), {1, 0, 0}},
+           Case{"past the stretch's end", {10, 0, 9}, 0, 12, 12, 7, {0, 0, 1}},
+           Case{"over the loop's start", {1, 0, -0.5f}, 35, 10, 6, 0.5f, {1, 0, 0}},
+       }) {
+    const Lane::Beside beside = lane.Locate(c.point, c.from, c.range);
+    EXPECT_NEAR(beside.ahead, c.ahead, 1e-4f) << c.what;
+    EXPECT_NEAR(beside.across, c.across, 1e-4f) << c.what;
+    EXPECT_EQ(beside.direction, c.direction) << c.what;
+  }
 }
 
 TEST(LaneTest, RefusesLoopsThatCannotBeDriven) {

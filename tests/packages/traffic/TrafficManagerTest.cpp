@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -122,6 +123,69 @@ TEST_F(TrafficFixture, CarsStopBehindAStoppedCarAndNeverRunIntoIt) {
   EXPECT_LT(Vec3::Distance(player.transform().position(), parked), 0.2f) << "nobody pushed it";
   (void)lane;
 }
+
+// Someone standing on foot (a trigger on a kinematic body, as people are) or a crate with a
+// body of its own: on the straight, in the middle of the bend, or on the verge beside the lane.
+struct StandingCase {
+  const char* name;
+  Vec3 at;
+  bool onFoot;
+  bool inTheWay;
+};
+
+class StandingInTheRoad : public TrafficFixture,
+                          public ::testing::WithParamInterface<StandingCase> {};
+
+TEST_P(StandingInTheRoad, CarsStopShortOfWhatStandsInTheirPathAndPassWhatStandsBesideIt) {
+  const StandingCase& c = GetParam();
+  engine::GameObject& thing = scene().CreateObject("Thing");
+  thing.transform().SetPosition(c.at);
+  auto& body = thing.AddComponent<engine::Rigidbody>();
+  auto& box = thing.AddComponent<engine::BoxCollider>();
+  if (c.onFoot) {
+    body.SetIsKinematic(true);
+    box.SetIsTrigger(true);
+    box.SetCenter({0.0f, 0.9f, 0.0f});
+    box.SetSize({0.7f, 1.8f, 0.7f});
+  } else {
+    body.SetMass(30.0f);
+    box.SetCenter({0.0f, 0.5f, 0.0f});
+  }
+  Start(3);
+  const Lane& lane = graph_->lane(lane_);
+  float closest = 1e9f;
+  for (int frame = 0; frame < 90 * 60; ++frame) {
+    Seconds(kFrame);
+    for (TrafficCar* car : manager_->Cars()) {
+      Vec3 off = car->transform().position() - thing.transform().position();
+      off.y = 0.0f;
+      closest = std::min(closest, off.Magnitude());
+    }
+  }
+  const float halfCar = vehicle::CarModel::kLength * 0.5f;
+  if (c.inTheWay) {
+    float nearestGap = 1e9f;
+    for (TrafficCar* car : manager_->Cars()) {
+      EXPECT_LT(car->speed(), 0.1f) << "a queue behind it";
+      nearestGap = std::min(nearestGap, lane.Ahead(car->distance(), lane.Project(c.at)) - halfCar);
+    }
+    EXPECT_GT(nearestGap, 0.6f) << "stopped short of it";
+    EXPECT_LT(nearestGap, 6.0f);
+    EXPECT_GT(closest, halfCar + 0.3f) << "nobody drove into it";
+  } else {
+    for (TrafficCar* car : manager_->Cars()) EXPECT_GT(car->speed(), 3.0f) << "drives past";
+    EXPECT_LT(closest, 4.0f) << "the cars came by it";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandingInTheRoad,
+    ::testing::Values(StandingCase{"on_foot_on_the_straight", {70.0f, 0.0f, 0.0f}, true, true},
+                      StandingCase{"on_foot_in_the_bend", {109.5f, 0.0f, 10.0f}, true, true},
+                      StandingCase{"a_crate_in_the_bend", {108.0f, 0.0f, 3.7f}, false, true},
+                      StandingCase{"on_foot_on_the_verge", {70.0f, 0.0f, -2.8f}, true, false},
+                      StandingCase{"a_crate_on_the_verge", {40.0f, 0.0f, 2.9f}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrafficFixture, RedStopLinesHoldTheFirstCarAndTheOthersQueueBehindIt) {
   auto light = std::make_shared<ManualSignal>();
