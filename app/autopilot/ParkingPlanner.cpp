@@ -115,6 +115,73 @@ bool OverlapsAny(const Shape& shape, const std::vector<Shape>& others) {
                      [&](const Shape& other) { return Overlaps(shape, other); });
 }
 
+// The obstacles an outline could touch, by the cell of a coarse grid its centre lies in. An
+// obstacle left out of a cell lies further off along x or z than the outline's round bound and
+// its own extent together, with room to spare, so Overlaps would have told them apart at its
+// first test: the answers are the same as testing every obstacle, only found sooner.
+class NearbyObstacles {
+ public:
+  // `reach`: the largest round bound of the outlines tested.
+  NearbyObstacles(const std::vector<Shape>& obstacles, float reach, float minX, float minZ,
+                  float maxX, float maxZ)
+      : obstacles_(obstacles), minX_(minX), minZ_(minZ) {
+    nx_ = std::max(1, static_cast<int>(std::ceil((maxX - minX) / kCell)));
+    nz_ = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / kCell)));
+    const float pad = reach + kApartSlack + kSpare;
+    std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(nx_) * static_cast<size_t>(nz_));
+    for (size_t index = 0; index < obstacles.size(); ++index) {
+      const Shape& shape = obstacles[index];
+      const int x0 = Clamped((shape.box.x - shape.extentX - pad - minX) / kCell, nx_);
+      const int x1 = Clamped((shape.box.x + shape.extentX + pad - minX) / kCell, nx_);
+      const int z0 = Clamped((shape.box.z - shape.extentZ - pad - minZ) / kCell, nz_);
+      const int z1 = Clamped((shape.box.z + shape.extentZ + pad - minZ) / kCell, nz_);
+      for (int ix = x0; ix <= x1; ++ix) {
+        for (int iz = z0; iz <= z1; ++iz) {
+          cells[static_cast<size_t>(ix * nz_ + iz)].push_back(static_cast<uint32_t>(index));
+        }
+      }
+    }
+    start_.reserve(cells.size() + 1);
+    for (const auto& cell : cells) {
+      start_.push_back(static_cast<uint32_t>(listed_.size()));
+      listed_.insert(listed_.end(), cell.begin(), cell.end());
+    }
+    start_.push_back(static_cast<uint32_t>(listed_.size()));
+  }
+
+  bool Overlap(const Shape& outline) const {
+    const float fx = std::floor((outline.box.x - minX_) / kCell);
+    const float fz = std::floor((outline.box.z - minZ_) / kCell);
+    // Beyond the grid (or not a number): every obstacle is tested.
+    if (!(fx >= 0.0f && fz >= 0.0f && fx < static_cast<float>(nx_) &&
+          fz < static_cast<float>(nz_))) {
+      return OverlapsAny(outline, obstacles_);
+    }
+    const size_t cell = static_cast<size_t>(static_cast<int>(fx) * nz_ + static_cast<int>(fz));
+    for (uint32_t at = start_[cell]; at < start_[cell + 1]; ++at) {
+      if (Overlaps(outline, obstacles_[listed_[at]])) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr float kCell = 1.0f;
+  // Far more than rounding can move a centre or an extent in a scene of this size.
+  static constexpr float kSpare = 0.05f;
+
+  static int Clamped(float cell, int count) {
+    return std::clamp(static_cast<int>(std::floor(cell)), 0, count - 1);
+  }
+
+  const std::vector<Shape>& obstacles_;
+  float minX_;
+  float minZ_;
+  int nx_ = 1;
+  int nz_ = 1;
+  std::vector<uint32_t> start_;
+  std::vector<uint32_t> listed_;
+};
+
 // Whether a point lies nearer a box than `clearance` (inside counts as nearest).
 bool NearerThan(const Shape& shape, float x, float z, float clearance) {
   const float dx = x - shape.box.x;
@@ -217,9 +284,12 @@ bool Near(GroundPose pose, GroundPose goal, const Axes& axes,
   const float dz = pose.z - goal.z;
   const float along = axes.fx * dx + axes.fz * dz;
   const float across = axes.rx * dx + axes.rz * dz;
+  // The place first: most poses tried are nowhere near, and the heading's wrap is dearer.
+  if (std::abs(along) > settings.arriveAlong || std::abs(across) > settings.arriveAcross) {
+    return false;
+  }
   const float turn = std::abs(ParkingPlanner::WrapAngle(pose.yaw - goal.yaw));
-  return std::abs(along) <= settings.arriveAlong && std::abs(across) <= settings.arriveAcross &&
-         turn <= settings.arriveDegrees * engine::kDeg2Rad;
+  return turn <= settings.arriveDegrees * engine::kDeg2Rad;
 }
 
 bool Near(GroundPose pose, GroundPose goal, const ParkingPlanner::Settings& settings) {
@@ -231,10 +301,10 @@ GroundBox OutlineOf(const CarFootprint& car, GroundPose rearAxle, float margin, 
           car.width * 0.5f + margin, car.length * 0.5f + margin, rearAxle.yaw};
 }
 
-// The outline as a shape, turned once for both. Its round bound depends on the margin alone,
-// so a search works it out once per margin and hands it in.
-Shape OutlineShape(const CarFootprint& car, GroundPose rearAxle, float margin, float radius) {
-  const Axes axes = AxesOf(rearAxle.yaw);
+// The outline as a shape, with the axes of the pose's heading. Its round bound depends on the
+// margin alone, so a search works it out once per margin and hands it in.
+Shape OutlineShape(const CarFootprint& car, GroundPose rearAxle, const Axes& axes, float margin,
+                   float radius) {
   const GroundBox box = OutlineOf(car, rearAxle, margin, axes);
   return {box, axes, radius, Reach(box, axes, 1.0f, 0.0f), Reach(box, axes, 0.0f, 1.0f)};
 }
@@ -253,6 +323,24 @@ GroundPose DriveFrom(GroundPose from, float sinFrom, float cosFrom, float curvat
   const float yaw = from.yaw + curvature * distance;
   return {from.x + (cosFrom - std::cos(yaw)) / curvature,
           from.z + (std::sin(yaw) - sinFrom) / curvature, ParkingPlanner::WrapAngle(yaw)};
+}
+
+// DriveFrom, and the axes of the heading it arrives at. A straight move keeps the heading, and a
+// turn that needs no wrapping ends on the angle whose sine and cosine it has just taken: both
+// are the axes AxesOf would give, to the last bit.
+GroundPose DriveFrom(GroundPose from, float sinFrom, float cosFrom, float curvature, float distance,
+                     Axes& axes) {
+  if (std::abs(curvature) < 1e-6f) {
+    axes = {sinFrom, cosFrom, cosFrom, -sinFrom};
+    return {from.x + sinFrom * distance, from.z + cosFrom * distance, from.yaw};
+  }
+  const float yaw = from.yaw + curvature * distance;
+  const float sinTo = std::sin(yaw);
+  const float cosTo = std::cos(yaw);
+  const GroundPose to{from.x + (cosFrom - cosTo) / curvature,
+                      from.z + (sinTo - sinFrom) / curvature, ParkingPlanner::WrapAngle(yaw)};
+  axes = to.yaw == yaw ? Axes{sinTo, cosTo, cosTo, -sinTo} : AxesOf(to.yaw);
+  return to;
 }
 
 }  // namespace
@@ -367,8 +455,10 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
   const float marginRadius = OutlineRadius(car_, margin);
   const float drawRadius = OutlineRadius(car_, kDrawMargin);
   const float bareRadius = OutlineRadius(car_, 0.0f);
-  const auto hits = [&](GroundPose rearAxle, float room, float radius) {
-    return OverlapsAny(OutlineShape(car_, rearAxle, room, radius), obstacles);
+  const NearbyObstacles nearby(obstacles, std::max(marginRadius, drawRadius), grid.minX, grid.minZ,
+                               maxX, maxZ);
+  const auto hits = [&](GroundPose rearAxle, const Axes& axes, float room, float radius) {
+    return nearby.Overlap(OutlineShape(car_, rearAxle, axes, room, radius));
   };
   // A pose touching the arrival zone is where the spot takes the car over and draws it into
   // the goal, straight across and turning as it goes: that sweep has to be clear.
@@ -387,13 +477,13 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       const Axes axes = AxesOf(yaw);
       const GroundPose drawn{fromX + (toX - fromX) * t - axes.fx * car_.rearAxleToCentre,
                              fromZ + (toZ - fromZ) * t - axes.fz * car_.rearAxleToCentre, yaw};
-      if (hits(drawn, kDrawMargin, drawRadius)) return false;
+      if (hits(drawn, axes, kDrawMargin, drawRadius)) return false;
     }
     return true;
   };
-  const auto clear = [&](GroundPose pose) {
-    if (hits(pose, margin, marginRadius)) return false;
-    return !zone || !Overlaps(OutlineShape(car_, pose, 0.0f, bareRadius), zoneShape) ||
+  const auto clear = [&](GroundPose pose, const Axes& axes) {
+    if (hits(pose, axes, margin, marginRadius)) return false;
+    return !zone || !Overlaps(OutlineShape(car_, pose, axes, 0.0f, bareRadius), zoneShape) ||
            drawnClear(pose);
   };
   const float rearOverhang = car_.length * 0.5f - car_.rearAxleToCentre;
@@ -434,18 +524,21 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
   open.push({heuristic(start), 0});
   int arrival = -1;
 
-  // A move from a node, checked along its length; the pose where it arrives, if it does.
+  // A move from a node, checked along its length; the pose where it arrives, if it does. The
+  // last pose checked is left in `last`, `lastAlong` from the node.
   const Axes goalAxes = AxesOf(goal.yaw);
-  const auto tryMove = [&](const Node& from, float curvature, float distance, bool& arrives,
-                           float& arriveAt) {
+  const auto tryMove = [&](const Node& from, float fromSin, float fromCos, float curvature,
+                           float distance, bool& arrives, float& arriveAt, GroundPose& last,
+                           float& lastAlong) {
     const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(distance) / kCheckSpacing)));
-    const float fromSin = std::sin(from.pose.yaw);
-    const float fromCos = std::cos(from.pose.yaw);
     arrives = false;
     for (int check = 1; check <= checks; ++check) {
       const float along = distance * static_cast<float>(check) / static_cast<float>(checks);
-      const GroundPose pose = DriveFrom(from.pose, fromSin, fromCos, curvature, along);
-      if (!clear(pose)) return false;
+      Axes axes{};
+      const GroundPose pose = DriveFrom(from.pose, fromSin, fromCos, curvature, along, axes);
+      last = pose;
+      lastAlong = along;
+      if (!clear(pose, axes)) return false;
       if (!arrives && Near(pose, goal, goalAxes, s)) {
         arrives = true;
         arriveAt = along;
@@ -453,6 +546,13 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       }
     }
     return true;
+  };
+  const auto tryMoveFrom = [&](const Node& from, float curvature, float distance, bool& arrives,
+                               float& arriveAt) {
+    GroundPose last;
+    float lastAlong = 0.0f;
+    return tryMove(from, std::sin(from.pose.yaw), std::cos(from.pose.yaw), curvature, distance,
+                   arrives, arriveAt, last, lastAlong);
   };
 
   // A move that reaches the goal waits in the queue like any other, so a cheaper way found
@@ -483,7 +583,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     if (std::abs(along) > kLongestShot) return;
     bool arrives = false;
     float arriveAt = along;
-    if (!tryMove(node, 0.0f, along, arrives, arriveAt)) return;
+    if (!tryMoveFrom(node, 0.0f, along, arrives, arriveAt)) return;
     addArrival(from, 0.0f, arriveAt,
                node.cost + cuspCost(node, arriveAt) + moveCost(arriveAt) +
                    s.steerChangeCost * std::abs(node.curvature) / maxCurvature);
@@ -522,7 +622,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
           if (std::abs(acrossOf(end)) > s.arriveAcross * 0.75f) continue;
           bool arrives = false;
           float arriveAt = distance;
-          if (!tryMove(current, curvature, distance, arrives, arriveAt)) continue;
+          if (!tryMoveFrom(current, curvature, distance, arrives, arriveAt)) continue;
           const float cost =
               current.cost + cuspCost(current, arriveAt) + moveCost(arriveAt) +
               s.steerChangeCost * std::abs(curvature - current.curvature) / maxCurvature;
@@ -536,13 +636,23 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       }
     }
 
+    const float currentSin = std::sin(current.pose.yaw);
+    const float currentCos = std::cos(current.pose.yaw);
     for (int direction : {1, -1}) {
       for (float curvature : curvatures) {
         const float distance = s.step * static_cast<float>(direction);
         bool arrives = false;
         float arriveAt = distance;
-        if (!tryMove(current, curvature, distance, arrives, arriveAt)) continue;
-        const GroundPose pose = Drive(current.pose, curvature, arriveAt);
+        GroundPose last;
+        float lastAlong = 0.0f;
+        if (!tryMove(current, currentSin, currentCos, curvature, distance, arrives, arriveAt, last,
+                     lastAlong)) {
+          continue;
+        }
+        // The move ends where its last check stood, unless it stops short of that.
+        const GroundPose pose = lastAlong == arriveAt ? last
+                                                      : DriveFrom(current.pose, currentSin,
+                                                                  currentCos, curvature, arriveAt);
         size_t next = 0;
         if (!stateOf(pose, next)) continue;
         if (next == state && !arrives) continue;

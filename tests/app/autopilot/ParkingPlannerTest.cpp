@@ -88,6 +88,17 @@ std::vector<Case> Cases() {
                    false,
                    1,
                    3});
+  // Two rows of cones across the way, each with one gap, the second's on the other side: a
+  // field of small obstacles the car weaves through, never clipping one it passes close by.
+  {
+    std::vector<GroundBox> cones;
+    for (float x = -12.0f; x <= 12.0f; x += 0.8f) {
+      if (x < -5.4f || x > -1.6f) cones.push_back(Box(x, 0.0f, 0.4f, 0.4f));
+      if (x < 1.6f || x > 5.4f) cones.push_back(Box(x, 9.0f, 0.4f, 0.4f, 30.0f));
+    }
+    cases.push_back(
+        {"through two rows of cones", Pose(0, -10, 0), Pose(0, 17, 0), cones, true, false, 1, 3});
+  }
   // A box garage shut on every side.
   cases.push_back({"a shut garage",
                    Pose(0, -8, 0),
