@@ -23,7 +23,9 @@ void ParkingPoint::OnTriggerEnter(engine::Collider& other) {
   run.SetCompletionFamily(Onetouch ? keys::kOneTouch : keys::kMissions);
   if (Level5) {
     gameObject().GetChild(1).SetActive(false);
-    run.Controls->SetActive(false);
+    // The story's end draws the car into no pose, but it stands where it is as at any spot:
+    // left with its own drag, a car that arrived at speed coasted on out of the picture.
+    run.TakeControls(kParkedDrag);
     StartRoutine("Wait", Wait());
     return;
   }

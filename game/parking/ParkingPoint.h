@@ -10,8 +10,8 @@ namespace game {
 // A mission's parking spot. The car arriving is taken out of the driver's hands and drawn into
 // `POS`, the fanfare plays, and 14 s later, after an ad break, the complete panel books the
 // mission and unlocks the next of its own list. A `Level5` spot ends the story instead: the
-// car is left as it stands and the camera stops following it. Child 1 is a marker hidden on
-// arrival; child 2 an effect shown a second later.
+// car stops where it is, drawn into no pose, and the camera stops following it. Child 1 is a marker
+// hidden on arrival; child 2 an effect shown a second later.
 class ParkingPoint : public engine::Behaviour {
  public:
   static constexpr double kEffectAfter = 1.0;

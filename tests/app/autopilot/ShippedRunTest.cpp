@@ -32,6 +32,7 @@
 #include "game/rules/TrafficLight.h"
 #include "game/school/ArrowFace.h"
 #include "game/school/Checkpoint.h"
+#include "game/school/FinishPoint.h"
 #include "game/school/GameManager.h"
 #include "game/school/HealthBar.h"
 #include "game/school/Player.h"
@@ -151,6 +152,37 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndingWithGasHeld,
                          ::testing::Values(HeldEnding{"Fails", false, 5.0f},
                                            HeldEnding{"Finishes", true, 10.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every lesson's finish reached at town speed with the accelerator down: the car is drawn into
+// the finish's pose and stands there.
+class FastFinish : public ShippedRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FastFinish, TheCarStandsInThePose) {
+  const int level = GetParam();
+  Open(level);
+  StartEngine();
+  Seconds(2.5);
+  HoldGas();
+  GameObject& finish = LevelObject(level, "Finish");
+  finish.SetActive(true);
+  const engine::Transform& at = finish.transform();
+  const Vec3 ahead = at.Forward();
+  car().transform().SetPosition(at.position() - ahead * 10.0f + Vec3{0.0f, 0.3f, 0.0f});
+  car().transform().SetRotation(at.rotation());
+  body().SetVelocity(ahead * 16.0f);
+  Seconds(1.5);
+  ASSERT_FALSE(Object("Canvas/Controls").activeSelf()) << "the finish was not reached";
+  Seconds(2.5);
+  const engine::Transform& pose = finish.GetComponent<game::FinishPoint>()->POS.Get();
+  const Vec3 wanted{pose.position().x, CarAt().y, at.position().z};
+  EXPECT_LT(body().velocity().Magnitude(), 0.3f);
+  EXPECT_LT(Vec3::Distance(CarAt(), wanted), 0.5f);
+  const Vec3 stood = CarAt();
+  Seconds(5.0);
+  EXPECT_LT(Vec3::Distance(CarAt(), stood), 0.1f) << "it rolled on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, FastFinish, ::testing::Range(0, 6));
 
 // The engine started less than 2 s before a failure: the controls stay away, and the failure
 // sequence runs once, with one break and one interstitial.

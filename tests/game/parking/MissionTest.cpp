@@ -346,7 +346,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, MissionCompletion,
                          ::testing::Values(CompletionCase{"Parking", "Missions", "OneTouch"},
                                            CompletionCase{"OneTouch", "OneTouch", "Missions"}));
 
-TEST_F(Mission, TheLastSpotLeavesTheCarAloneAndTheCameraStopsFollowingASecondLater) {
+// The story's end: the car is not drawn into a pose and keeps its look and the music, but it
+// stops where it is, as at any other spot, instead of rolling on out of the picture (a car
+// arriving at speed coasted on, into whatever stood beyond the spot).
+TEST_F(Mission, TheLastSpotStopsTheCarWhereItIsAndTheCameraStopsFollowingASecondLater) {
   level5Mission_ = 2;
   Open(2, "OneTouch");
   auto& camera = *scene().Find("DriveCamera")->GetComponent<vehicle::DriveCamera>();
@@ -354,9 +357,10 @@ TEST_F(Mission, TheLastSpotLeavesTheCarAloneAndTheCameraStopsFollowingASecondLat
   ASSERT_NE(camera.target.TryGet(), nullptr);
   const engine::Vec3 pose = Spot().GetChild(3).transform().position();
   ParkOnSpot();
+  car().rb->SetVelocity({0.0f, 0.0f, 8.0f});
   EXPECT_FALSE(Spot().GetChild(1).activeSelf());
   EXPECT_FALSE(Shown("Canvas/Controls"));
-  EXPECT_FLOAT_EQ(car().rb->drag(), 0.0f);
+  EXPECT_FLOAT_EQ(car().rb->drag(), ParkingPoint::kParkedDrag);
   EXPECT_TRUE(car().Interior->activeSelf());
   EXPECT_FALSE(car().Body->activeSelf());
   EXPECT_EQ(camera.mode, vehicle::CameraMode::TopDown);
@@ -368,6 +372,8 @@ TEST_F(Mission, TheLastSpotLeavesTheCarAloneAndTheCameraStopsFollowingASecondLat
   Seconds(0.2);
   EXPECT_EQ(camera.target.TryGet(), nullptr);
   EXPECT_FALSE(Spot().GetChild(2).activeSelf()) << "the story's end shows no effect";
+  EXPECT_LT(car().rb->velocity().Magnitude(), 0.3f);
+  EXPECT_LT(engine::Vec3::Distance(car().transform().position(), SpotOf(2)), 3.0f);
   Seconds(13.0);
   EXPECT_TRUE(Shown("Canvas/CompletePanel"));
   EXPECT_EQ(engine::Prefs::GetInt("OneTouch2"), 1);
