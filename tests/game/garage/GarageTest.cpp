@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -9,11 +10,13 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneError.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/garage/SpecBars.h"
 #include "game/garage/Spoiler.h"
+#include "packages/vehicle/KeyButton.h"
 #include "tests/game/garage/GarageFixture.h"
 
 namespace game::testing {
@@ -446,6 +449,21 @@ TEST_P(GarageSpecLayout, NoShopPanelCutsAcrossAGarageButton) {
             << " cuts across " << button;
       }
     }
+  }
+}
+
+// Esc leaves every shop and answers every question of the garage: each of its panels has a
+// button that takes the Back key.
+TEST_F(GarageShop, EveryPanelHasAButtonForTheBackKey) {
+  OpenGarage();
+  const auto panels = scene().FindComponents<engine::Panel>(true);
+  ASSERT_FALSE(panels.empty());
+  for (const engine::Panel* panel : panels) {
+    const auto keys = panel->gameObject().GetComponentsInChildren<vehicle::KeyButton>(true);
+    EXPECT_TRUE(std::any_of(
+        keys.begin(), keys.end(),
+        [](const vehicle::KeyButton* key) { return key->control == vehicle::Control::Back; }))
+        << panel->gameObject().Name() << " cannot be left with Esc";
   }
 }
 
