@@ -1,6 +1,5 @@
 #include "engine/platform/FontAtlas.h"
 
-#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -18,35 +17,62 @@ struct FontAtlas::Font {
 
 namespace {
 
-// Everything the game's texts use: printable ASCII, Latin-1, a few typographic marks (dashes,
-// quotes, the minus of a fine), the arrows and the reaction faces.
-std::vector<int> BakedCodepoints() {
-  std::vector<int> codepoints;
-  for (int c = 32; c < 127; ++c) codepoints.push_back(c);
-  for (int c = 160; c < 256; ++c) codepoints.push_back(c);
-  for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190,
-                0x2191, 0x2192, 0x2193, 0x2212, 0x2639, 0x263A, 0x2713}) {
-    codepoints.push_back(c);
-  }
-  return codepoints;
-}
+// The full-coverage block's side, texels, and the free texels kept round every glyph so none
+// touches another.
+constexpr int kSolidSide = 4;
+constexpr int kGap = 1;
 
 }  // namespace
 
-const GlyphSheet::Glyph& GlyphSheet::Find(uint32_t codepoint) const {
-  auto found = glyphs.find(codepoint);
-  if (found != glyphs.end()) return found->second;
-  return glyphs.at('?');
+FontFace::FontFace(FontAtlas& atlas, int pixelSize) : atlas_(atlas), pixelSize_(pixelSize) {
+  const stbtt_fontinfo& info = atlas_.font_->info;
+  scale_ = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+  int ascent = 0, descent = 0, lineGap = 0;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+  ascent_ = static_cast<float>(ascent) * scale_;
+  descent_ = static_cast<float>(descent) * scale_;
+  lineGap_ = static_cast<float>(lineGap) * scale_;
 }
 
-float GlyphSheet::Kerning(uint32_t left, uint32_t right) const {
-  const auto* info = static_cast<const stbtt_fontinfo*>(font.get());
-  const float scale = stbtt_ScaleForMappingEmToPixels(info, static_cast<float>(pixelSize));
-  return scale * static_cast<float>(stbtt_GetCodepointKernAdvance(info, static_cast<int>(left),
-                                                                  static_cast<int>(right)));
+const FontFace::Glyph& FontFace::Find(uint32_t codepoint) {
+  auto found = glyphs_.find(codepoint);
+  if (found != glyphs_.end()) return found->second;
+  const stbtt_fontinfo& info = atlas_.font_->info;
+  const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+  if (index == 0 && codepoint != '?') {
+    const Glyph stand = Find('?');
+    return glyphs_.emplace(codepoint, stand).first->second;
+  }
+  Glyph glyph;
+  int advance = 0, leftBearing = 0;
+  stbtt_GetGlyphHMetrics(&info, index, &advance, &leftBearing);
+  glyph.advance = scale_ * static_cast<float>(advance);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&info, index, scale_, scale_, &x0, &y0, &x1, &y1);
+  glyph.offsetX = static_cast<float>(x0);
+  glyph.offsetY = static_cast<float>(y0);
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  int x = 0, y = 0;
+  if (w > 0 && h > 0 && atlas_.Place(w, h, x, y)) {
+    std::vector<uint8_t>& sheet = atlas_.coverage_;
+    stbtt_MakeGlyphBitmapSubpixel(&info, sheet.data() + static_cast<size_t>(y) * atlas_.width_ + x,
+                                  w, h, atlas_.width_, scale_, scale_, 0.0f, 0.0f, index);
+    atlas_.MarkRows(y, y + h);
+    glyph.x0 = static_cast<uint16_t>(x);
+    glyph.y0 = static_cast<uint16_t>(y);
+    glyph.x1 = static_cast<uint16_t>(x + w);
+    glyph.y1 = static_cast<uint16_t>(y + h);
+  }
+  return glyphs_.emplace(codepoint, glyph).first->second;
 }
 
-FontAtlas::FontAtlas(const std::string& path) : font_(std::make_shared<Font>()) {
+float FontFace::Kerning(uint32_t left, uint32_t right) const {
+  return scale_ * static_cast<float>(stbtt_GetCodepointKernAdvance(
+                      &atlas_.font_->info, static_cast<int>(left), static_cast<int>(right)));
+}
+
+FontAtlas::FontAtlas(const std::string& path) : font_(std::make_unique<Font>()) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw std::runtime_error("cannot read the font file " + path);
   font_->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -55,6 +81,8 @@ FontAtlas::FontAtlas(const std::string& path) : font_(std::make_shared<Font>()) 
                      stbtt_GetFontOffsetForIndex(font_->bytes.data(), 0)) == 0) {
     throw std::runtime_error(path + " is not a TrueType font");
   }
+  coverage_.assign(static_cast<size_t>(width_) * height_, 0);
+  Clear();
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -63,61 +91,90 @@ std::string FontAtlas::DefaultFontPath() {
   return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }
 
-std::shared_ptr<const GlyphSheet> FontAtlas::Sheet(int pixelSize) {
+FontFace& FontAtlas::Face(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 4, 256);
-  for (auto it = sheets_.begin(); it != sheets_.end(); ++it) {
-    if ((*it)->pixelSize == pixelSize) {
-      sheets_.splice(sheets_.begin(), sheets_, it);
-      return sheets_.front();
-    }
-  }
-  sheets_.push_front(Bake(pixelSize));
-  if (sheets_.size() > kMaxSheets) sheets_.pop_back();
-  return sheets_.front();
+  std::unique_ptr<FontFace>& face = faces_[pixelSize];
+  if (!face) face = std::make_unique<FontFace>(*this, pixelSize);
+  return *face;
 }
 
-std::shared_ptr<GlyphSheet> FontAtlas::Bake(int pixelSize) {
-  const std::vector<int> codepoints = BakedCodepoints();
-  std::vector<stbtt_packedchar> packed(codepoints.size());
-  auto sheet = std::make_shared<GlyphSheet>();
-  sheet->pixelSize = pixelSize;
-  // Start from a square that roughly fits every glyph cell and grow until they all go in.
-  const double cell = pixelSize * 1.25 + 2.0;
-  int side = 64;
-  while (static_cast<double>(side) * side < cell * cell * static_cast<double>(codepoints.size()))
-    side *= 2;
-  for (;; side *= 2) {
-    sheet->coverage.assign(static_cast<size_t>(side) * side, 0);
-    stbtt_pack_context context;
-    if (stbtt_PackBegin(&context, sheet->coverage.data(), side, side, 0, 1, nullptr) == 0) {
-      throw std::runtime_error("cannot start packing a font sheet");
+bool FontAtlas::HasGlyph(uint32_t codepoint) const {
+  return stbtt_FindGlyphIndex(&font_->info, static_cast<int>(codepoint)) != 0;
+}
+
+void FontAtlas::Clear() {
+  std::fill(coverage_.begin(), coverage_.end(), 0);
+  for (int y = 0; y < kSolidSide; ++y) {
+    std::fill_n(coverage_.begin() + static_cast<std::ptrdiff_t>(y) * width_, kSolidSide, 255);
+  }
+  // The block opens the first shelf; glyphs short enough go beside it.
+  shelves_ = {Shelf{0, kSolidSide + kGap, kSolidSide + kGap}};
+  for (auto& [size, face] : faces_) face->glyphs_.clear();
+  overflowed_ = false;
+  MarkRows(0, height_);
+}
+
+size_t FontAtlas::GlyphCount() const {
+  size_t count = 0;
+  for (const auto& [size, face] : faces_) count += face->glyphs_.size();
+  return count;
+}
+
+std::pair<int, int> FontAtlas::TakeChangedRows() {
+  const std::pair<int, int> rows{changedFirst_, changedEnd_};
+  changedFirst_ = changedEnd_ = 0;
+  return rows;
+}
+
+void FontAtlas::MarkRows(int first, int end) {
+  if (changedFirst_ == changedEnd_) {
+    changedFirst_ = first;
+    changedEnd_ = end;
+  } else {
+    changedFirst_ = std::min(changedFirst_, first);
+    changedEnd_ = std::max(changedEnd_, end);
+  }
+}
+
+bool FontAtlas::Grow() {
+  if (height_ >= kMaxHeight) return false;
+  // Rows are appended below, so every glyph keeps its texels.
+  const int old = height_;
+  height_ *= 2;
+  coverage_.resize(static_cast<size_t>(width_) * height_, 0);
+  MarkRows(old, height_);
+  return true;
+}
+
+bool FontAtlas::Place(int w, int h, int& x, int& y) {
+  const int needW = w + kGap;
+  const int needH = h + kGap;
+  if (needW > width_) {
+    overflowed_ = true;
+    return false;
+  }
+  // The shortest shelf it fits, if that wastes little of the shelf's height.
+  Shelf* best = nullptr;
+  for (Shelf& shelf : shelves_) {
+    if (shelf.height < needH || shelf.x + needW > width_) continue;
+    if (shelf.height > needH + needH / 4 + 2) continue;
+    if (best == nullptr || shelf.height < best->height) best = &shelf;
+  }
+  if (best == nullptr) {
+    const int top = shelves_.back().y + shelves_.back().height;
+    while (top + needH > height_) {
+      if (!Grow()) {
+        overflowed_ = true;
+        return false;
+      }
     }
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-    range.array_of_unicode_codepoints = const_cast<int*>(codepoints.data());
-    range.num_chars = static_cast<int>(codepoints.size());
-    range.chardata_for_range = packed.data();
-    const int ok = stbtt_PackFontRanges(&context, font_->bytes.data(), 0, &range, 1);
-    stbtt_PackEnd(&context);
-    if (ok != 0) break;
-    if (side >= 8192) throw std::runtime_error("font sheet does not fit at this size");
+    shelves_.push_back(Shelf{top, needH, 0});
+    best = &shelves_.back();
   }
-  sheet->width = side;
-  sheet->height = side;
-  const float scale = stbtt_ScaleForMappingEmToPixels(&font_->info, static_cast<float>(pixelSize));
-  int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&font_->info, &ascent, &descent, &lineGap);
-  sheet->ascent = ascent * scale;
-  sheet->descent = descent * scale;
-  sheet->lineGap = lineGap * scale;
-  for (size_t i = 0; i < codepoints.size(); ++i) {
-    const stbtt_packedchar& p = packed[i];
-    sheet->glyphs[static_cast<uint32_t>(codepoints[i])] =
-        GlyphSheet::Glyph{p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
-  }
-  sheet->font = std::shared_ptr<const void>(font_, &font_->info);
-  sheet->serial = nextSerial_++;
-  return sheet;
+  x = best->x;
+  y = best->y;
+  best->x += needW;
+  return true;
 }
 
 }  // namespace engine

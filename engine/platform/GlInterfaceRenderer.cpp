@@ -40,40 +40,35 @@ GlInterfaceRenderer::GlInterfaceRenderer(GlDialect dialect)
 }
 
 GlInterfaceRenderer::~GlInterfaceRenderer() {
-  for (auto& [serial, texture] : sheetTextures_) glDeleteTextures(1, &texture);
+  if (sheet_ != 0) glDeleteTextures(1, &sheet_);
   glDeleteBuffers(1, &buffer_);
   glDeleteVertexArrays(1, &vao_);
 }
 
-GLuint GlInterfaceRenderer::SheetTexture(const GlyphSheet& sheet) {
-  sheetsThisFrame_.insert(sheet.serial);
-  auto found = sheetTextures_.find(sheet.serial);
-  if (found != sheetTextures_.end()) return found->second;
-  // Sheets the atlas no longer keeps are not drawn again; their copies go, but never one this
-  // frame's earlier texts are already queued with: its name would come back for another sheet.
-  if (sheetTextures_.size() >= FontAtlas::kMaxSheets) {
-    for (auto it = sheetTextures_.begin(); it != sheetTextures_.end();) {
-      if (sheetsThisFrame_.count(it->first) != 0) {
-        ++it;
-        continue;
-      }
-      glDeleteTextures(1, &it->second);
-      it = sheetTextures_.erase(it);
-    }
+GLuint GlInterfaceRenderer::SheetTexture() {
+  if (sheet_ == 0) {
+    glGenTextures(1, &sheet_);
+    glBindTexture(GL_TEXTURE_2D, sheet_);
+    // Glyphs land on whole pixels at the size they were baked for: nearest is exact.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindTexture(GL_TEXTURE_2D, sheet_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, sheet.width, sheet.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-               sheet.coverage.data());
-  // Glyphs land on whole pixels at the size they were baked for: nearest is exact.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  sheetTextures_.emplace(sheet.serial, texture);
-  return texture;
+  const auto [first, end] = font_->TakeChangedRows();
+  const uint8_t* texels = font_->coverage().data();
+  const int width = font_->width();
+  if (sheetHeight_ != font_->height()) {
+    sheetHeight_ = font_->height();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, sheetHeight_, 0, GL_RED, GL_UNSIGNED_BYTE, texels);
+  } else if (first < end) {
+    // Only the rows the frame's new glyphs went into.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, end - first, GL_RED, GL_UNSIGNED_BYTE,
+                    texels + static_cast<size_t>(first) * width);
+  }
+  return sheet_;
 }
 
 void GlInterfaceRenderer::AddQuad(const Rect& rect, float u0, float v0, float u1, float v1,
@@ -91,6 +86,30 @@ void GlInterfaceRenderer::AddQuad(const Rect& rect, float u0, float v0, float u1
   runs_.back().vertexCount += 6;
 }
 
+void GlInterfaceRenderer::LayOutTexts(const std::vector<UiDrawItem>& items) {
+  // A sheet that filled up last time starts afresh; so does one this frame fills, and the
+  // frame's texts are laid out again on it (a glyph without room would not be drawn).
+  if (font_->overflowed()) font_->Clear();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    layouts_.clear();
+    layouts_.reserve(items.size());
+    for (const UiDrawItem& item : items) {
+      const bool text = item.kind == UiDrawKind::Text || item.kind == UiDrawKind::Caret;
+      if (!text || item.fontSize <= 0.0f) continue;
+      layouts_.emplace_back(font_->Face(static_cast<int>(std::lround(item.fontSize))), item.text,
+                            item.rect, item.alignment);
+    }
+    if (!font_->overflowed()) return;
+    if (attempt == 0) font_->Clear();
+  }
+  if (!overflowReported_) {
+    Log::Warning(
+        "Interface: this screen's texts need more glyphs than the font sheet holds; "
+        "some characters are left out");
+    overflowReported_ = true;
+  }
+}
+
 int GlInterfaceRenderer::Draw(const Scene& scene, int width, int height, GlTextureCache& textures,
                               uint64_t frame) {
   const std::vector<UiDrawItem> items = UiLayout::CollectDrawList(scene);
@@ -105,8 +124,23 @@ int GlInterfaceRenderer::Draw(const Scene& scene, int width, int height, GlTextu
   }
   vertices_.clear();
   runs_.clear();
-  sheetsThisFrame_.clear();
-  const GLuint white = textures.Get(nullptr, 0, frame);
+  layouts_.clear();
+  // Plain rectangles sample the sheet's fully covered corner, so they join the texts' batch;
+  // without a font they take the white texel of the texture cache.
+  GLuint flat = textures.Get(nullptr, 0, frame);
+  int flatMode = kModeImage;
+  float flatU = 0.5f, flatV = 0.5f;
+  float invWidth = 1.0f, invHeight = 1.0f;
+  if (font_) {
+    LayOutTexts(items);
+    flat = SheetTexture();
+    flatMode = kModeGlyphs;
+    invWidth = 1.0f / static_cast<float>(font_->width());
+    invHeight = 1.0f / static_cast<float>(font_->height());
+    flatU = FontAtlas::kSolidCentre * invWidth;
+    flatV = FontAtlas::kSolidCentre * invHeight;
+  }
+  size_t nextLayout = 0;
   for (const UiDrawItem& item : items) {
     switch (item.kind) {
       case UiDrawKind::Image:
@@ -114,24 +148,26 @@ int GlInterfaceRenderer::Draw(const Scene& scene, int width, int height, GlTextu
       case UiDrawKind::SliderFill:
       case UiDrawKind::SliderHandle: {
         const Texture* texture = item.texture.TryGet();
-        const GLuint id = textures.Get(texture, 0, frame);
-        AddQuad(item.rect, 0.0f, 0.0f, 1.0f, 1.0f, item.color, id, kModeImage);
+        if (texture != nullptr && texture->width() > 0 && texture->height() > 0) {
+          AddQuad(item.rect, 0.0f, 0.0f, 1.0f, 1.0f, item.color, textures.Get(texture, 0, frame),
+                  kModeImage);
+        } else {
+          AddQuad(item.rect, flatU, flatV, flatU, flatV, item.color, flat, flatMode);
+        }
         break;
       }
       case UiDrawKind::Text:
       case UiDrawKind::Caret: {
         if (!font_ || item.fontSize <= 0.0f) break;
-        const std::shared_ptr<const GlyphSheet> sheet =
-            font_->Sheet(static_cast<int>(std::lround(item.fontSize)));
-        const TextLayout layout(*sheet, item.text, item.rect, item.alignment);
+        const TextLayout& layout = layouts_[nextLayout++];
         if (item.kind == UiDrawKind::Caret) {
-          AddQuad(layout.CaretAt(item.caretIndex), 0, 0, 1, 1, item.color, white, kModeImage);
+          AddQuad(layout.CaretAt(item.caretIndex), flatU, flatV, flatU, flatV, item.color, flat,
+                  flatMode);
           break;
         }
-        const GLuint id = SheetTexture(*sheet);
         for (const TextLayout::PlacedGlyph& glyph : layout.Glyphs()) {
-          AddQuad(glyph.screen, glyph.u0, glyph.v0, glyph.u1, glyph.v1, item.color, id,
-                  kModeGlyphs);
+          AddQuad(glyph.screen, glyph.u0 * invWidth, glyph.v0 * invHeight, glyph.u1 * invWidth,
+                  glyph.v1 * invHeight, item.color, flat, kModeGlyphs);
         }
         break;
       }
@@ -150,8 +186,9 @@ int GlInterfaceRenderer::Draw(const Scene& scene, int width, int height, GlTextu
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
+  int mode = -1;
   for (const Run& run : runs_) {
-    glUniform1i(mode_, run.mode);
+    if (run.mode != mode) glUniform1i(mode_, mode = run.mode);
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex),
                  static_cast<GLsizei>(run.vertexCount));

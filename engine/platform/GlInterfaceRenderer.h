@@ -3,13 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <memory>
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/platform/FontAtlas.h"
 #include "engine/platform/GlProgram.h"
+#include "engine/platform/TextLayout.h"
+#include "engine/ui/UiDrawItem.h"
 
 namespace engine {
 
@@ -20,8 +19,10 @@ struct Rect;
 struct Color;
 
 // Draws the scene's interface over the frame, exactly as the interface layout lists it:
-// rectangles (plain or textured), texts from the font atlas and text cursors, in order, with
-// as few draw calls as texture changes allow.
+// rectangles (plain or textured), texts from the font atlas and text cursors, in order, from
+// one vertex stream a frame. Texts, plain rectangles and cursors all sample the atlas's one
+// sheet, so they share a draw call whatever their order; only a textured image (the colour
+// picker's) starts another, and consecutive ones with the same texture share theirs.
 class GlInterfaceRenderer {
  public:
   explicit GlInterfaceRenderer(GlDialect dialect);
@@ -45,7 +46,11 @@ class GlInterfaceRenderer {
   };
   void AddQuad(const Rect& rect, float u0, float v0, float u1, float v1, const Color& color,
                GLuint texture, int mode);
-  GLuint SheetTexture(const GlyphSheet& sheet);
+  // Lays out every text of the frame, baking what glyphs they lack; returns them in the order
+  // of their items.
+  void LayOutTexts(const std::vector<UiDrawItem>& items);
+  // The sheet's GPU copy, brought up to date.
+  GLuint SheetTexture();
 
   GlProgram program_;
   GLint screen_ = -1;
@@ -55,10 +60,10 @@ class GlInterfaceRenderer {
   GLuint buffer_ = 0;
   std::unique_ptr<FontAtlas> font_;
   bool fontFailed_ = false;
-  // GPU copies of the font sheets, by sheet serial.
-  std::unordered_map<uint64_t, GLuint> sheetTextures_;
-  // The sheets the frame being drawn uses.
-  std::unordered_set<uint64_t> sheetsThisFrame_;
+  bool overflowReported_ = false;
+  GLuint sheet_ = 0;
+  int sheetHeight_ = 0;  // of the GPU copy
+  std::vector<TextLayout> layouts_;
   std::vector<Vertex> vertices_;
   std::vector<Run> runs_;
 };

@@ -46,8 +46,8 @@ float TextLayout::Advance(size_t begin, size_t end) const {
   uint32_t previous = 0;
   for (size_t i = begin; i < end;) {
     const uint32_t c = NextCodepoint(text_, i);
-    if (previous != 0) width += sheet_.Kerning(previous, c);
-    width += sheet_.Find(c).advance;
+    if (previous != 0) width += face_.Kerning(previous, c);
+    width += face_.Find(c).advance;
     previous = c;
   }
   return width;
@@ -80,42 +80,41 @@ void TextLayout::BreakLines(float maxWidth) {
   if (lines_.empty()) lines_.push_back(Line{0, 0, 0, 0, 0});
 }
 
-TextLayout::TextLayout(const GlyphSheet& sheet, const std::string& utf8, const Rect& rect,
+TextLayout::TextLayout(FontFace& face, const std::string& utf8, const Rect& rect,
                        TextAnchor alignment)
-    : sheet_(sheet), text_(utf8) {
+    : face_(face), text_(utf8) {
   BreakLines(rect.width);
   const int anchor = static_cast<int>(alignment);
   const int column = anchor % 3;  // left, centre, right
   const int row = anchor / 3;     // upper, middle, lower
-  const float lineHeight = sheet.LineHeight();
+  const float lineHeight = face.LineHeight();
   const float total = lineHeight * static_cast<float>(lines_.size());
   float top = rect.yMax();
   if (row == 1) top = rect.center().y + total * 0.5f;
   if (row == 2) top = rect.yMin() + total;
 
-  const float invW = 1.0f / static_cast<float>(sheet.width);
-  const float invH = 1.0f / static_cast<float>(sheet.height);
   for (size_t n = 0; n < lines_.size(); ++n) {
     Line& line = lines_[n];
     float left = rect.x;
     if (column == 1) left = rect.center().x - line.width * 0.5f;
     if (column == 2) left = rect.xMax() - line.width;
     line.left = std::round(left);
-    line.baseline = std::round(top - sheet.ascent - lineHeight * static_cast<float>(n));
+    line.baseline = std::round(top - face.ascent() - lineHeight * static_cast<float>(n));
     float pen = line.left;
     uint32_t previous = 0;
     for (size_t i = line.begin; i < line.end;) {
       const uint32_t c = NextCodepoint(text_, i);
-      if (previous != 0) pen += sheet.Kerning(previous, c);
-      const GlyphSheet::Glyph& g = sheet.Find(c);
+      if (previous != 0) pen += face.Kerning(previous, c);
+      const FontFace::Glyph& g = face.Find(c);
       if (g.x1 > g.x0 && g.y1 > g.y0) {
         // The sheet's offsets run down from the baseline; the screen runs up.
         const float x0 = std::round(pen + g.offsetX);
         const float yTop = line.baseline - std::round(g.offsetY);
         const float w = static_cast<float>(g.x1 - g.x0);
         const float h = static_cast<float>(g.y1 - g.y0);
-        glyphs_.push_back(PlacedGlyph{Rect{x0, yTop - h, w, h}, g.x0 * invW, g.y0 * invH,
-                                      g.x1 * invW, g.y1 * invH});
+        glyphs_.push_back(PlacedGlyph{Rect{x0, yTop - h, w, h}, static_cast<float>(g.x0),
+                                      static_cast<float>(g.y0), static_cast<float>(g.x1),
+                                      static_cast<float>(g.y1)});
       }
       pen += g.advance;
       previous = c;
@@ -134,8 +133,8 @@ Rect TextLayout::CaretAt(size_t byteIndex) const {
   }
   const size_t end = std::max(line->begin, std::min(byteIndex, line->end));
   const float x = std::round(line->left + Advance(line->begin, end));
-  const float width = std::max(1.0f, std::round(sheet_.pixelSize / 14.0f));
-  return Rect{x, line->baseline + sheet_.descent, width, sheet_.ascent - sheet_.descent};
+  const float width = std::max(1.0f, std::round(static_cast<float>(face_.pixelSize()) / 14.0f));
+  return Rect{x, line->baseline + face_.descent(), width, face_.ascent() - face_.descent()};
 }
 
 float TextLayout::Width() const {

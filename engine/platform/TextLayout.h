@@ -11,16 +11,17 @@
 namespace engine {
 
 // A text laid out in a rectangle: lines wrapped at spaces to the rectangle's width, placed by
-// the alignment, every glyph on whole pixels so it stays sharp.
+// the alignment, every glyph on whole pixels so it stays sharp. Laying a text out bakes the
+// glyphs it uses that the face has not baked yet.
 class TextLayout {
  public:
   struct PlacedGlyph {
     Rect screen;  // pixels from the lower-left corner, y up
+    // Texels of the glyph on the atlas's sheet, (u0, v0) its top-left corner.
     float u0, v0, u1, v1;
   };
 
-  TextLayout(const GlyphSheet& sheet, const std::string& utf8, const Rect& rect,
-             TextAnchor alignment);
+  TextLayout(FontFace& face, const std::string& utf8, const Rect& rect, TextAnchor alignment);
 
   const std::vector<PlacedGlyph>& Glyphs() const { return glyphs_; }
   // Where a text cursor after the first `byteIndex` bytes stands: a thin rectangle one line tall.
@@ -42,7 +43,7 @@ class TextLayout {
   void BreakLines(float maxWidth);
   float Advance(size_t begin, size_t end) const;
 
-  const GlyphSheet& sheet_;
+  FontFace& face_;
   const std::string text_;
   std::vector<Line> lines_;
   std::vector<PlacedGlyph> glyphs_;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GlFixture.h"
-#include "engine/platform/FontAtlas.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -120,11 +120,11 @@ TEST_F(InterfaceDrawingTest, TextStaysInsideItsRectangleAndIsCrispAtEverySize) {
   EXPECT_GT(solidSmall, 40);
 }
 
-// More text sizes on one screen than the font atlas keeps baked at once (a level's prompts come
-// over its read-outs): every text still draws with its own size's glyphs.
+// Many text sizes on one screen (a level's prompts come over its read-outs): every text still
+// draws with its own size's glyphs.
 TEST_F(InterfaceDrawingTest, ManyTextSizesOnOneScreenEachDrawTheirOwnGlyphs) {
   std::vector<GameObject*> labels;
-  const int sizes = static_cast<int>(FontAtlas::kMaxSheets) + 2;
+  const int sizes = 14;
   for (int i = 0; i < sizes; ++i) {
     GameObject& label =
         Widget("Label" + std::to_string(i),
@@ -147,6 +147,86 @@ TEST_F(InterfaceDrawingTest, ManyTextSizesOnOneScreenEachDrawTheirOwnGlyphs) {
   }
   EXPECT_GT(ink, 10) << "the first text draws";
   EXPECT_EQ(differing, 0) << "the first text looks the same with the others on screen";
+}
+
+// Texts, plain panels and text cursors share one draw whatever their order; a textured image
+// starts another, shared by the next image when it has the same texture. The picture keeps
+// the hierarchy's order: a panel over a text hides it, a text over a panel shows on it.
+TEST_F(InterfaceDrawingTest, PanelsAndTextsDrawInOneBatchInHierarchyOrder) {
+  auto green = std::make_shared<Texture>(4, 4);
+  for (Color32& c : green->MutablePixels()) c = Color32{0, 255, 0, 255};
+  auto grey = std::make_shared<Texture>(4, 4);
+  for (Color32& c : grey->MutablePixels()) c = Color32{128, 128, 128, 255};
+  struct Case {
+    const char* name;
+    std::vector<const char*> widgets;  // in hierarchy order: P panel, T text, G/Y images
+    int draws;
+  };
+  const Case cases[] = {
+      {"panels and texts of two sizes interleaved", {"P", "T", "P", "t", "P"}, 1},
+      {"an image between texts", {"T", "G", "t"}, 3},
+      {"two images of one texture side by side", {"T", "G", "G", "t"}, 3},
+      {"two textures side by side", {"T", "G", "Y", "t"}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<GameObject*> made;
+    for (size_t i = 0; i < c.widgets.size(); ++i) {
+      const float x = 10.0f + 50.0f * static_cast<float>(i);
+      GameObject& widget = Widget("W" + std::to_string(i), {x, 10, 60, 40});
+      const std::string kind = c.widgets[i];
+      if (kind == "P") widget.AddComponent<Image>().SetColor(Color::Blue());
+      if (kind == "G" || kind == "Y") {
+        Image& image = widget.AddComponent<Image>();
+        image.SetTexture(kind == "G" ? green : grey);
+      }
+      if (kind == "T" || kind == "t") {
+        Text& text = widget.AddComponent<Text>();
+        text.SetText("Hg");
+        text.SetFontSize(kind == "T" ? 30 : 16);
+      }
+      made.push_back(&widget);
+    }
+    Shot();
+    EXPECT_EQ(RenderSystem::Of(*engine_).LastFrame().interfaceDrawCalls, c.draws);
+    for (GameObject* widget : made) scene().Destroy(*widget);
+    Shot();
+  }
+
+  // A text between two panels: the first panel shows through round its glyphs, the second
+  // covers its right half.
+  GameObject& under = Widget("Under", {20, 20, 200, 100});
+  under.AddComponent<Image>().SetColor(Color::Blue());
+  GameObject& label = Widget("Label", {20, 20, 200, 100});
+  Text& text = label.AddComponent<Text>();
+  text.SetText("HHHHHH");
+  text.SetFontSize(40);
+  text.SetColor(Color::White());
+  text.SetAlignment(TextAnchor::MiddleCenter);
+  GameObject& over = Widget("Over", {120, 20, 100, 100});
+  over.AddComponent<Image>().SetColor(Color::Red());
+  auto all = Shot();
+  EXPECT_EQ(RenderSystem::Of(*engine_).LastFrame().interfaceDrawCalls, 1);
+  over.SetActive(false);
+  auto uncovered = Shot();
+  int inkLeft = 0, inkRight = 0;
+  for (int y = 20; y < 120; ++y) {
+    for (int x = 20; x < 220; ++x) {
+      const Color32 seen = At(*all, x, y);
+      const bool ink = Brightness(At(*uncovered, x, y)) >= 3 * 250;
+      if (x >= 120) {
+        EXPECT_EQ(seen, (Color32{255, 0, 0, 255})) << x << "," << y;
+        inkRight += ink ? 1 : 0;
+      } else {
+        EXPECT_EQ(seen, At(*uncovered, x, y)) << x << "," << y;
+        if (!ink) continue;
+        ++inkLeft;
+        EXPECT_EQ(seen, (Color32{255, 255, 255, 255})) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(inkLeft, 100) << "the text shows over the panel under it";
+  EXPECT_GT(inkRight, 100) << "the covered half has ink to hide";
 }
 
 }  // namespace

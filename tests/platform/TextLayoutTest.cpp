@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,17 +23,13 @@ class TextLayoutTest : public ::testing::Test {
     delete atlas_;
     atlas_ = nullptr;
   }
-  const GlyphSheet& Sheet(int size = 20) {
-    sheet_ = atlas_->Sheet(size);
-    return *sheet_;
-  }
+  FontFace& Sheet(int size = 20) { return atlas_->Face(size); }
   float Width(const std::string& text) {
     const TextLayout layout(Sheet(), text, Rect{0, 0, 10000, 100}, TextAnchor::UpperLeft);
     return layout.Width();
   }
 
   static inline FontAtlas* atlas_ = nullptr;
-  std::shared_ptr<const GlyphSheet> sheet_;
 };
 
 TEST_F(TextLayoutTest, WrapsAtSpacesToTheRectangleAndKeepsLongWordsWhole) {
@@ -133,19 +130,59 @@ TEST(FontAtlasTest, AMissingFontFileIsAClearError) {
   }
 }
 
+// Glyphs are baked the first time a text uses them, once per size; a fuller sheet grows without
+// moving what it holds, and one at its largest that fills up says so and can start afresh.
+TEST(FontAtlasTest, BakesGlyphsOnFirstUseAndGrowsUntilFull) {
+  FontAtlas atlas(FontAtlas::DefaultFontPath());
+  EXPECT_EQ(atlas.GlyphCount(), 0u) << "nothing is baked before a text asks";
+  const Rect box{0, 0, 1000, 100};
+  TextLayout(atlas.Face(20), "Hello", box, TextAnchor::UpperLeft);
+  EXPECT_EQ(atlas.GlyphCount(), 4u);
+  TextLayout(atlas.Face(20), "Hole", box, TextAnchor::UpperLeft);
+  EXPECT_EQ(atlas.GlyphCount(), 4u) << "the same size's glyphs are baked once";
+
+  const FontFace::Glyph first = atlas.Face(20).Find('H');
+  auto texels = [&](const FontFace::Glyph& g) {
+    std::vector<uint8_t> out;
+    for (int y = g.y0; y < g.y1; ++y) {
+      for (int x = g.x0; x < g.x1; ++x) out.push_back(atlas.coverage()[y * atlas.width() + x]);
+    }
+    return out;
+  };
+  const std::vector<uint8_t> before = texels(first);
+  EXPECT_GT(std::count(before.begin(), before.end(), 255), 10);
+  const int startHeight = atlas.height();
+  std::string alphabet;
+  for (char c = 'A'; c <= 'Z'; ++c) alphabet += c;
+  for (int size = 40; size <= 256 && !atlas.overflowed(); size += 8) {
+    TextLayout(atlas.Face(size), alphabet, box, TextAnchor::UpperLeft);
+  }
+  EXPECT_GT(atlas.height(), startHeight);
+  EXPECT_EQ(atlas.Face(20).Find('H').x0, first.x0);
+  EXPECT_EQ(texels(atlas.Face(20).Find('H')), before) << "growing keeps every glyph in place";
+  ASSERT_TRUE(atlas.overflowed()) << "the big sizes filled even the largest sheet";
+  EXPECT_EQ(atlas.height(), FontAtlas::kMaxHeight);
+
+  atlas.Clear();
+  EXPECT_FALSE(atlas.overflowed());
+  EXPECT_EQ(atlas.GlyphCount(), 0u);
+  const FontFace::Glyph again = atlas.Face(20).Find('H');
+  EXPECT_EQ(texels(again), before) << "a glyph baked again looks the same";
+}
+
 // Every text the content writes is drawn with real glyphs, never the '?' that stands in for a
-// character the font sheet lacks (a reaction face once showed as a question mark).
+// character the font lacks (a reaction face once showed as a question mark).
 TEST_F(TextLayoutTest, EveryCharacterTheContentWritesHasItsGlyph) {
   const char* content = std::getenv("DRIVETOWN_CONTENT");
   if (content == nullptr) GTEST_SKIP() << "DRIVETOWN_CONTENT is not set";
-  const GlyphSheet& sheet = Sheet(40);
+  FontFace& face = Sheet(40);
   std::set<std::string> missing;
   auto check = [&](const std::string& file, const std::string& text) {
     for (size_t i = 0; i < text.size();) {
       const uint32_t codepoint = TextLayout::NextCodepoint(text, i);
-      const auto glyph = sheet.glyphs.find(codepoint);
-      const bool drawn = glyph != sheet.glyphs.end() && (codepoint == ' ' || codepoint == 0xA0 ||
-                                                         glyph->second.x1 > glyph->second.x0);
+      const FontFace::Glyph& glyph = face.Find(codepoint);
+      const bool drawn = atlas_->HasGlyph(codepoint) &&
+                         (codepoint == ' ' || codepoint == 0xA0 || glyph.x1 > glyph.x0);
       if (codepoint >= 32 && !drawn) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "U+%04X", codepoint);
