@@ -91,6 +91,16 @@ Codec<TexturePatterns::Direction> DirectionCodec() {
                                                {"radial", Direction::Radial}});
 }
 
+// A recipe's pattern, painted when the texture is first drawn or read; the recipe is checked
+// now, so a fault still names its file and place as the content loads.
+template <typename Make>
+std::shared_ptr<Texture> PaintLater(std::pair<int, int> size, Make make) {
+  return Texture::Painted(size.first, size.second, [size, make] {
+    std::shared_ptr<Texture> made = make(size.first, size.second);
+    return std::move(made->MutablePixels());
+  });
+}
+
 std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
                                      const std::string& at) {
   using Direction = TexturePatterns::Direction;
@@ -98,55 +108,68 @@ std::shared_ptr<Texture> ReadTexture(const json& data, LoadContext& context,
   if (pattern == "solid") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "color"});
-    auto [w, h] = TextureSize(recipe);
-    return TexturePatterns::Solid(w, h, recipe.Require<Color>("color"));
+    const auto size = TextureSize(recipe);
+    const auto color = recipe.Require<Color>("color");
+    return PaintLater(size, [=](int w, int h) { return TexturePatterns::Solid(w, h, color); });
   }
   if (pattern == "checker") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "cell", "colors"});
-    auto [w, h] = TextureSize(recipe);
+    const auto size = TextureSize(recipe);
     const auto colors = Colors(recipe, 2, 2);
-    return TexturePatterns::Checker(w, h, Positive(recipe, "cell", 8, kMaxTextureSide), colors[0],
-                                    colors[1]);
+    const int cell = Positive(recipe, "cell", 8, kMaxTextureSide);
+    return PaintLater(size, [=](int w, int h) {
+      return TexturePatterns::Checker(w, h, cell, colors[0], colors[1]);
+    });
   }
   if (pattern == "stripes") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "band", "colors", "direction"});
-    auto [w, h] = TextureSize(recipe);
-    return TexturePatterns::Stripes(
-        w, h, Positive(recipe, "band", 8, kMaxTextureSide), Colors(recipe, 1, 16),
-        recipe.Get("direction", Direction::Horizontal, DirectionCodec()));
+    const auto size = TextureSize(recipe);
+    const int band = Positive(recipe, "band", 8, kMaxTextureSide);
+    const auto colors = Colors(recipe, 1, 16);
+    const auto direction = recipe.Get("direction", Direction::Horizontal, DirectionCodec());
+    return PaintLater(size, [=](int w, int h) {
+      return TexturePatterns::Stripes(w, h, band, colors, direction);
+    });
   }
   if (pattern == "gradient") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "from", "to", "direction"});
-    auto [w, h] = TextureSize(recipe);
-    return TexturePatterns::Gradient(
-        w, h, recipe.Require<Color>("from"), recipe.Require<Color>("to"),
-        recipe.Get("direction", Direction::Vertical, DirectionCodec()));
+    const auto size = TextureSize(recipe);
+    const auto from = recipe.Require<Color>("from");
+    const auto to = recipe.Require<Color>("to");
+    const auto direction = recipe.Get("direction", Direction::Vertical, DirectionCodec());
+    return PaintLater(
+        size, [=](int w, int h) { return TexturePatterns::Gradient(w, h, from, to, direction); });
   }
   if (pattern == "hues") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "direction"});
-    auto [w, h] = TextureSize(recipe);
-    return TexturePatterns::Hues(w, h,
-                                 recipe.Get("direction", Direction::Horizontal, DirectionCodec()));
+    const auto size = TextureSize(recipe);
+    const auto direction = recipe.Get("direction", Direction::Horizontal, DirectionCodec());
+    return PaintLater(size, [=](int w, int h) { return TexturePatterns::Hues(w, h, direction); });
   }
   if (pattern == "noise") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "cell", "seed", "colors"});
-    auto [w, h] = TextureSize(recipe);
+    const auto size = TextureSize(recipe);
     const auto colors = Colors(recipe, 2, 2);
     const int seed = recipe.Get<int>("seed", 1);
-    return TexturePatterns::Noise(w, h, Positive(recipe, "cell", 8, kMaxTextureSide),
-                                  static_cast<uint64_t>(seed), colors[0], colors[1]);
+    const int cell = Positive(recipe, "cell", 8, kMaxTextureSide);
+    return PaintLater(size, [=](int w, int h) {
+      return TexturePatterns::Noise(w, h, cell, static_cast<uint64_t>(seed), colors[0], colors[1]);
+    });
   }
   if (pattern == "frame") {
     StrictObject recipe(data, context, at);
     recipe.Only({"pattern", "size", "border", "edge", "fill"});
-    auto [w, h] = TextureSize(recipe);
-    return TexturePatterns::Frame(w, h, Positive(recipe, "border", 2, kMaxTextureSide),
-                                  recipe.Require<Color>("edge"), recipe.Require<Color>("fill"));
+    const auto size = TextureSize(recipe);
+    const int border = Positive(recipe, "border", 2, kMaxTextureSide);
+    const auto edge = recipe.Require<Color>("edge");
+    const auto fill = recipe.Require<Color>("fill");
+    return PaintLater(
+        size, [=](int w, int h) { return TexturePatterns::Frame(w, h, border, edge, fill); });
   }
   context.Fail(JsonPath(at, "pattern"),
                "unknown pattern \"" + pattern +

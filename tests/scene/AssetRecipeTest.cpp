@@ -90,9 +90,13 @@ TEST_F(AssetRecipes, TexturePatternsPaintTheirPixels) {
     const Texture& texture = TextureNamed("T");
     EXPECT_EQ(texture.width(), c.width) << c.recipe;
     EXPECT_EQ(texture.height(), c.height) << c.recipe;
+    // Loading the content checks the recipe; its pixels wait until something reads them.
+    EXPECT_FALSE(texture.painted()) << c.recipe;
     for (const Pixel& p : c.pixels) {
       EXPECT_EQ(texture.GetPixel(p.x, p.y), p.color) << c.recipe << " at " << p.x << "," << p.y;
     }
+    EXPECT_TRUE(texture.painted()) << c.recipe;
+    EXPECT_EQ(texture.Pixels().size(), static_cast<size_t>(c.width * c.height)) << c.recipe;
   }
 }
 
