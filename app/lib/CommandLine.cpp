@@ -8,6 +8,7 @@
 #include <map>
 
 #include "drivetown/BuildInfo.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePrefs.h"
 #include "packages/vehicle/KeyBindings.h"
@@ -86,6 +87,8 @@ const std::map<std::string, Flag>& Flags() {
        {"a scene name", [](Options& o, const std::string& v) { return !(o.scene = v).empty(); }}},
       {"--data-dir",
        {"a folder", [](Options& o, const std::string& v) { return !(o.dataDir = v).empty(); }}},
+      {"--cache-dir",
+       {"a folder", [](Options& o, const std::string& v) { return !(o.cacheDir = v).empty(); }}},
       {"--content",
        {"a folder", [](Options& o, const std::string& v) { return !(o.content = v).empty(); }}},
       {"--screenshot",
@@ -185,7 +188,8 @@ std::string UsageText() {
          "  --fps               print frame-time statistics at exit\n"
          "  --profile-frame     in a window: print at exit where a frame's time goes\n"
          "                      (simulation, scene walk, draw submission, driver wait)\n"
-         "  --data-dir DIR      keep saved progress in DIR\n"
+         "  --data-dir DIR      keep saved progress in DIR (and the sound cache in DIR/cache)\n"
+         "  --cache-dir DIR     keep the generated music in DIR\n"
          "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"
          "  --autoplay N|all    let the built-in driver play level N (1-6), or every level\n"
          "                      and then every Parking and One-Touch mission;\n"
@@ -205,7 +209,10 @@ std::string UsageText() {
          "  " +
          saved +
          "\n"
-         "(--data-dir DIR keeps it in DIR instead).\n"
+         "(--data-dir DIR keeps it in DIR instead); the generated music is kept in\n"
+         "  " +
+         (engine::SoundCache::DefaultFolder() / "sounds").string() +
+         "\n"
          "\n"
          "Keys (the on-screen buttons show theirs):\n" +
          keys;

@@ -22,6 +22,7 @@ struct Options {
   int car = -1;               // --car C: the car to drive
   std::string scene;
   std::string dataDir;
+  std::string cacheDir;    // the sound cache; empty: DATA/cache with --data-dir, else the user's
   std::string content;     // the content folder, before every other place the game looks
   std::string screenshot;  // PNG of the last frame
   std::string script;      // a scenario to play headless

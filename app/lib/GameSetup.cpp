@@ -10,6 +10,8 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundCache.h"
+#include "engine/audio/SoundMaker.h"
 #include "engine/audio/SoundRecipes.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -66,6 +68,14 @@ bool Inside(const fs::path& path, const fs::path& folder) {
   return !error && !relative.empty() && *relative.begin() != "..";
 }
 
+// --cache-dir, else the cache folder inside --data-dir (a run that keeps its progress apart keeps
+// its cache apart too), else the user's.
+fs::path SoundCacheFolder(const Options& options) {
+  if (!options.cacheDir.empty()) return options.cacheDir;
+  if (!options.dataDir.empty()) return fs::path(options.dataDir) / "cache";
+  return engine::SoundCache::DefaultFolder();
+}
+
 }  // namespace
 
 fs::path LocateContent(const Options& options) {
@@ -117,7 +127,9 @@ int CheckGameContent(const Options& options, std::ostream& out) {
   try {
     content = LocateContent(options);
     // The check reads every recipe as the game does; it needs no samples.
-    engine::LoadSoundRecipes((content / "sounds.json").string(), engine::SoundDetail::LengthOnly);
+    engine::SoundOptions lengthsOnly;
+    lengthsOnly.detail = engine::SoundDetail::LengthOnly;
+    engine::LoadSoundRecipes((content / "sounds.json").string(), lengthsOnly);
   } catch (const std::exception& failure) {
     out << failure.what() << "\n";
     return 1;
@@ -148,13 +160,19 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   engine::InstallUi(engine);
   vehicle::KeyShortcuts::Install(engine);
   const fs::path content = LocateContent(options);
-  // Headless (and a scenario always plays headless) nobody hears a sound: the clips keep their
-  // lengths, so every position, end and "is playing" stays as it would be with sound, without
-  // making a single sample.
-  const bool unheard = options.headless || !options.script.empty();
-  engine::LoadSoundRecipes((content / "sounds.json").string(), unheard
-                                                                   ? engine::SoundDetail::LengthOnly
-                                                                   : engine::SoundDetail::Samples);
+  // Headless nobody hears a sound: the clips keep their lengths, so every position, end and
+  // "is playing" stays as it would be with sound, without making a single sample. Heard, the
+  // music is kept in the sound cache and what it does not hold yet is made in the background.
+  engine::SoundOptions sounds;
+  if (options.headless) {
+    sounds.detail = engine::SoundDetail::LengthOnly;
+  } else {
+    sounds.cache = std::make_shared<engine::SoundCache>(SoundCacheFolder(options) / "sounds");
+  }
+  engine::SoundSet made = engine::LoadSoundRecipes((content / "sounds.json").string(), sounds);
+  if (!made.unmade.empty()) {
+    engine.AddSystem(std::make_unique<engine::SoundMaker>(std::move(made.unmade)));
+  }
   engine::InstallSceneFiles(engine, content);
   engine::RegisterRenderDemoScenes(engine.Scenes());
   traffic::TownDemo::Register(engine.Scenes());

@@ -14,7 +14,7 @@ namespace {
 // The whole sound set, as the game builds it at start-up.
 void BM_LoadAllSounds(benchmark::State& state) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(LoadSoundRecipes(DRIVETOWN_CONTENT "/sounds.json"));
+    benchmark::DoNotOptimize(LoadSoundRecipes(DRIVETOWN_CONTENT "/sounds.json").clips);
   }
 }
 BENCHMARK(BM_LoadAllSounds)->Unit(benchmark::kMillisecond);

@@ -1,24 +1,28 @@
 #!/bin/bash
 # Seconds from starting the game to its first splash frame on screen, for one or more builds
 # run in turns: the median over the runs with the range, and the peak memory of such a run.
-#   bench/render/start-time.sh [-r ROUNDS] BINARY...
+#   bench/render/start-time.sh [-r ROUNDS] [-c] BINARY...
 # Plays the content next to this script unless DRIVETOWN_CONTENT names another folder; the
-# first run of a build may make and keep what later runs read back.
+# first run of a build may make and keep what later runs read back (the generated music in the
+# sound cache), unless -c starts every run with an empty cache.
 set -euo pipefail
 rounds=7
-while getopts "r:" opt; do
+cold=0
+while getopts "r:c" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
+    c) cold=1 ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-r ROUNDS] BINARY..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-r ROUNDS] [-c] BINARY..." >&2; exit 2; }
 content=${DRIVETOWN_CONTENT:-$(cd "$(dirname "$0")/../../content" && pwd)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for ((round = 0; round < rounds; ++round)); do
   for ((b = 1; b <= $#; ++b)); do
+    [ $cold = 0 ] || rm -rf "$work/data/cache"
     started=$(date +%s.%N)
     out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
       "${!b}" --content "$content" --data-dir "$work/data" --frames 1 --fps 2>&1) ||

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/CachedSound.h"
 #include "engine/audio/MusicTheory.h"
 #include "engine/audio/MusicTrack.h"
 #include "engine/audio/SoundCanvas.h"
@@ -356,11 +357,11 @@ std::shared_ptr<AudioClip> BuildSound(const json& value, LoadContext& context,
   }
 }
 
-// How many sounds are made at once at start: four make the game's sounds in about a third of
-// the time one takes; more save little time and hold more half-made music in memory.
+// How many sounds are made at once at start: four make the game's short sounds in about a third
+// of the time one takes; more would save little.
 constexpr size_t kSoundWorkers = 4;
 
-int LoadSoundRecipes(const std::string& path, SoundDetail detail) {
+SoundSet LoadSoundRecipes(const std::string& path, const SoundOptions& options) {
   LoadContext context(path);
   const json document = SceneFile::Read(path, path);
   RecipeObject file(document, context, "");
@@ -368,46 +369,64 @@ int LoadSoundRecipes(const std::string& path, SoundDetail detail) {
     file.Fail("expected {\"sounds\": {\"Name\": recipe, ...}}");
   }
   file.Finish();
-  // The sounds are made side by side by a few workers (one after the other kept the game's
-  // first picture waiting; many at once hold many half-made sounds in memory at the same
-  // time), and every clip is built before any is registered: a faulty file changes nothing.
-  // The first fault in the order the sounds are read (by name) is the one told, as when they
-  // were made one by one.
+  // Every recipe is measured first, one after the other: that checks it (the first fault in the
+  // order the sounds are read, by name, is the one told) and gives each sound its length. The
+  // short sounds are then made side by side by a few workers (one after the other kept the
+  // game's first picture waiting), while a long one (music) is made or read back from the cache
+  // when it is first played, so the game never holds all its music at once. Every clip is built
+  // before any is registered: a faulty file changes nothing.
   struct Job {
     std::string name;
     const json* recipe;
     std::shared_ptr<AudioClip> clip;
+    bool make = false;
     std::exception_ptr failure;
   };
   std::vector<Job> jobs;
   for (const auto& [name, recipe] : document["sounds"].items()) {
-    jobs.push_back(Job{name, &recipe, nullptr, nullptr});
+    const std::string at = JsonPath("/sounds", name);
+    jobs.push_back(Job{name, &recipe, BuildSound(recipe, context, at, SoundDetail::LengthOnly),
+                       false, nullptr});
+  }
+  SoundSet set;
+  if (options.detail == SoundDetail::Samples) {
+    for (Job& job : jobs) {
+      if (job.clip->length() <= kLongestHeldSound) {
+        job.make = true;
+        continue;
+      }
+      const int channels = job.clip->channels();
+      const int64_t frames = job.clip->frames();
+      auto sound = std::make_shared<CachedSound>(job.name, *job.recipe, path, options.cache,
+                                                 channels, frames);
+      job.clip = std::make_shared<AudioClip>(channels, frames, sound);
+      if (options.cache && !sound->InCache()) set.unmade.push_back(std::move(sound));
+    }
   }
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
+      if (!jobs[i].make) continue;
       try {
-        jobs[i].clip =
-            BuildSound(*jobs[i].recipe, context, JsonPath("/sounds", jobs[i].name), detail);
+        jobs[i].clip = BuildSound(*jobs[i].recipe, context, JsonPath("/sounds", jobs[i].name));
       } catch (...) {
         jobs[i].failure = std::current_exception();
       }
     }
   };
-  // Lengths alone are quick to work out: not worth a thread.
-  const size_t workers =
-      detail == SoundDetail::LengthOnly ? 1 : std::min<size_t>(kSoundWorkers, jobs.size());
+  const size_t toMake = static_cast<size_t>(
+      std::count_if(jobs.begin(), jobs.end(), [](const Job& job) { return job.make; }));
+  const size_t workers = std::min(kSoundWorkers, toMake);
   std::vector<std::thread> threads;
   for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
   work();
   for (std::thread& thread : threads) thread.join();
-  std::vector<std::pair<std::string, std::shared_ptr<AudioClip>>> clips;
-  for (Job& job : jobs) {
+  for (const Job& job : jobs) {
     if (job.failure) std::rethrow_exception(job.failure);
-    clips.emplace_back(job.name, std::move(job.clip));
   }
-  for (auto& [name, clip] : clips) Assets::Add<AudioClip>(name, std::move(clip));
-  return static_cast<int>(clips.size());
+  for (Job& job : jobs) Assets::Add<AudioClip>(job.name, std::move(job.clip));
+  set.clips = static_cast<int>(jobs.size());
+  return set;
 }
 
 }  // namespace engine

@@ -3,12 +3,15 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
 
+class CachedSound;
 class LoadContext;
+class SoundCache;
 
 // Every sound of the game is generated from a small recipe in content/sounds.json:
 //
@@ -41,9 +44,25 @@ std::shared_ptr<AudioClip> BuildSound(const nlohmann::json& recipe, LoadContext&
                                       const std::string& at,
                                       SoundDetail detail = SoundDetail::Samples);
 
+// Sounds longer than this (music) are not held in memory from the start: each is read back
+// from the sound cache, or made, when it is played, and let go once nothing plays it.
+constexpr double kLongestHeldSound = 10.0;
+
+struct SoundOptions {
+  SoundDetail detail = SoundDetail::Samples;
+  // Where the long sounds are kept; without one, a long sound is made when first played and
+  // then held.
+  std::shared_ptr<SoundCache> cache;
+};
+
+struct SoundSet {
+  int clips = 0;  // registered
+  // Long sounds the cache does not hold yet: a SoundMaker makes them ahead of their first play.
+  std::vector<std::shared_ptr<CachedSound>> unmade;
+};
+
 // Builds every recipe of the file and registers each clip as an asset under its name. Throws
-// SceneError naming the file and the faulty value; a faulty file registers nothing. Returns
-// how many clips were added.
-int LoadSoundRecipes(const std::string& path, SoundDetail detail = SoundDetail::Samples);
+// SceneError naming the file and the faulty value; a faulty file registers nothing.
+SoundSet LoadSoundRecipes(const std::string& path, const SoundOptions& options = {});
 
 }  // namespace engine

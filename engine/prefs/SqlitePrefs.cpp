@@ -1,6 +1,5 @@
 #include "engine/prefs/SqlitePrefs.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/SqliteStatement.h"
+#include "engine/prefs/UserFolder.h"
 #include "engine/prefs/WalCheck.h"
 
 namespace engine {
@@ -152,20 +152,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file
 }
 
 std::filesystem::path SqlitePrefs::DefaultDirectory() {
-  // Only an absolute XDG_DATA_HOME counts; a relative one would follow the working directory.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && dataHome[0] == '/') {
-    return std::filesystem::path(dataHome) / "drivetown";
-  }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    const passwd* user = getpwuid(getuid());
-    home = user != nullptr ? user->pw_dir : nullptr;
-  }
-  if (home == nullptr || home[0] == '\0') {
-    return std::filesystem::temp_directory_path() / "drivetown";
-  }
-  return std::filesystem::path(home) / ".local" / "share" / "drivetown";
+  return UserFolder("XDG_DATA_HOME", std::filesystem::path(".local") / "share") / "drivetown";
 }
 
 SqlitePrefs::SqlitePrefs(std::filesystem::path file) : file_(std::move(file)) {}

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/UserFolder.h"
 #include "packages/crash/ReportFolder.h"
 #include "packages/crash/Reporter.h"
 #include "packages/crash/Symbolizer.h"
@@ -107,15 +108,8 @@ std::optional<fs::path> App::UnreadReport() {
 }
 
 fs::path App::DefaultReportsFolder(std::string_view product) {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  fs::path base;
-  if (state != nullptr && *state != '\0') {
-    base = state;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr ? home : ".") / ".local" / "state";
-  }
-  return base / std::string(product) / "crashes";
+  return engine::UserFolder("XDG_STATE_HOME", fs::path(".local") / "state") / std::string(product) /
+         "crashes";
 }
 
 }  // namespace crash

@@ -35,7 +35,7 @@ float Peak(const AudioClip& clip) {
 
 TEST(SoundRecipesTest, TheGamesSoundsAreAllMadeAndRegistered) {
   const std::string path = ContentDir() + "/sounds.json";
-  const int added = LoadSoundRecipes(path);
+  const int added = LoadSoundRecipes(path).clips;
   EXPECT_GE(added, 15);
   for (const char* name :
        {"Click", "Beep", "Coin", "Horn", "Crash", "Fanfare", "EngineHum", "TyreSqueal", "Tick",

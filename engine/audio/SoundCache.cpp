@@ -1,0 +1,172 @@
+#include "engine/audio/SoundCache.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/UserFolder.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<char, 8> kMagic = {'d', 't', 's', 'o', 'u', 'n', 'd', '\n'};
+
+// At the start of every file, in the machine's own byte order (a cache never leaves it).
+struct Header {
+  std::array<char, 8> magic = kMagic;
+  uint64_t key = 0;
+  uint32_t channels = 0;
+  uint32_t reserved = 0;
+  uint64_t frames = 0;
+  uint64_t checksum = 0;
+};
+static_assert(sizeof(Header) == 40);
+
+// A 64-bit hash eight bytes at a time: quick enough to check a whole music track each time it
+// is read, and any change of a sample changes it.
+uint64_t Checksum(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222325ull) {
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    hash = (hash ^ word) * kPrime;
+    hash ^= hash >> 29;
+  }
+  for (; i < size; ++i) hash = (hash ^ bytes[i]) * kPrime;
+  return hash ^ (hash >> 32);
+}
+
+// Letters, digits, '-' and '_' of the sound's name, so any name makes a plain file name.
+std::string FileStem(std::string_view name) {
+  std::string stem;
+  for (char c : name) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_';
+    stem += plain ? c : '_';
+  }
+  return stem;
+}
+
+uintmax_t FileSize(int channels, int64_t frames) {
+  return sizeof(Header) + static_cast<uintmax_t>(frames) * static_cast<uintmax_t>(channels) * 2;
+}
+
+}  // namespace
+
+SoundCache::SoundCache(fs::path folder) : folder_(std::move(folder)) {}
+
+fs::path SoundCache::DefaultFolder() {
+  return UserFolder("XDG_CACHE_HOME", ".cache") / "drivetown";
+}
+
+uint64_t SoundCache::KeyOf(const nlohmann::json& recipe) {
+  // Object keys are kept sorted, so the same recipe always reads the same, however written.
+  const std::string text = recipe.dump();
+  const uint32_t version[2] = {kGeneratorVersion, static_cast<uint32_t>(AudioClip::kFrequency)};
+  return Checksum(text.data(), text.size(), Checksum(version, sizeof(version)));
+}
+
+fs::path SoundCache::FileOf(std::string_view name, uint64_t key) const {
+  char hex[17];
+  std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(key));
+  return folder_ / (FileStem(name) + "-" + hex + ".pcm");
+}
+
+bool SoundCache::Holds(std::string_view name, uint64_t key, int channels, int64_t frames) const {
+  std::error_code error;
+  return fs::file_size(FileOf(name, key), error) == FileSize(channels, frames) && !error;
+}
+
+std::shared_ptr<const AudioClip::Pcm> SoundCache::Read(std::string_view name, uint64_t key,
+                                                       int channels, int64_t frames) const {
+  const fs::path file = FileOf(name, key);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return nullptr;
+  const auto bad = [&](const std::string& why) -> std::shared_ptr<const AudioClip::Pcm> {
+    Log::Warning("The sound cache file " + file.string() + " " + why + "; the sound is made again");
+    return nullptr;
+  };
+  Header header;
+  if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) {
+    return bad("is too short to be a sound");
+  }
+  if (header.magic != kMagic) return bad("is not a sound of this game");
+  if (header.key != key || header.channels != static_cast<uint32_t>(channels) ||
+      header.frames != static_cast<uint64_t>(frames)) {
+    return bad("holds another sound");
+  }
+  auto samples = std::make_shared<AudioClip::Pcm>(static_cast<size_t>(frames * channels));
+  const auto bytes = static_cast<std::streamsize>(samples->size() * sizeof(int16_t));
+  if (!in.read(reinterpret_cast<char*>(samples->data()), bytes)) return bad("is cut short");
+  if (in.peek() != std::ifstream::traits_type::eof()) return bad("is longer than its sound");
+  if (Checksum(samples->data(), static_cast<size_t>(bytes)) != header.checksum) {
+    return bad("is damaged (its checksum does not match)");
+  }
+  return samples;
+}
+
+void SoundCache::CannotWrite(const std::string& why) {
+  if (toldCannotWrite_.exchange(true)) return;
+  Log::Warning("Sounds cannot be kept in " + folder_.string() + " (" + why +
+               "); they are made at every start and kept in memory");
+}
+
+bool SoundCache::Write(std::string_view name, uint64_t key, int channels,
+                       const AudioClip::Pcm& samples) {
+  std::error_code error;
+  fs::create_directories(folder_, error);
+  if (error) {
+    CannotWrite(error.message());
+    return false;
+  }
+  Header header;
+  header.key = key;
+  header.channels = static_cast<uint32_t>(channels);
+  header.frames = samples.size() / static_cast<size_t>(channels);
+  header.checksum = Checksum(samples.data(), samples.size() * sizeof(int16_t));
+  const fs::path file = FileOf(name, key);
+  // A name of its own for every writer, so two runs filling the cache at once never mix.
+  fs::path temporary = file;
+  temporary += ".part-" + std::to_string(getpid()) + "-" + std::to_string(temporaries_++);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+    out.write(reinterpret_cast<const char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
+    out.close();
+    if (!out) {
+      fs::remove(temporary, error);
+      CannotWrite("writing " + temporary.string() + " failed");
+      return false;
+    }
+  }
+  fs::rename(temporary, file, error);
+  if (error) {
+    fs::remove(temporary, error);
+    CannotWrite(error.message());
+    return false;
+  }
+  // Copies made from older recipes of the same sound would only take room.
+  const std::string stem = FileStem(name) + "-";
+  for (fs::directory_iterator entry(folder_, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string other = entry->path().filename().string();
+    if (entry->path() != file && other.size() == stem.size() + 16 + 4 && other.starts_with(stem) &&
+        other.ends_with(".pcm")) {
+      std::error_code ignored;
+      fs::remove(entry->path(), ignored);
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
