@@ -114,12 +114,16 @@ class WindowPresenter : public engine::EngineSystem {
                   engine::GlRenderer& renderer, std::string shots)
       : window_(window), events_(events), renderer_(renderer), shots_(std::move(shots)) {}
 
+  // A frame is shown when the next one begins: until then its picture stays readable for
+  // the routines waiting for the end of the frame, the pictures kept and the last screenshot.
+  void InputPhase(engine::Scene& /*scene*/) override { Show(); }
+
   void Draw(engine::Scene& /*scene*/) override {
     const engine::SdlEventPump::Result result = events_.Poll();
     // Closing the window ends the run the window shows.
     if (result.quit) RequestStop();
     if (result.resized) PublishScreen(window_, renderer_);
-    window_.Swap();
+    drawn_ = true;
     const double now = engine::Engine::Current().clock().time;
     if (shots_.empty() || now < nextShot_) return;
     nextShot_ = now + kShotSeconds;
@@ -128,12 +132,18 @@ class WindowPresenter : public engine::EngineSystem {
     engine::PngFile::Write(*renderer_.CaptureLastFrame(), shots_ + name);
   }
 
+  void Show() {
+    if (drawn_) window_.Swap();
+    drawn_ = false;
+  }
+
  private:
   static constexpr double kShotSeconds = 2.0;
   engine::SdlWindow& window_;
   engine::SdlEventPump& events_;
   engine::GlRenderer& renderer_;
   std::string shots_;
+  bool drawn_ = false;
   double nextShot_ = 0.0;
   int shotCount_ = 0;
 };
@@ -189,8 +199,9 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     WindowPresenter& presenter = engine.AddSystem(
         std::make_unique<WindowPresenter>(window, events, renderer, options.shots));
     int status = drive();
-    engine.RemoveSystem(presenter);
     if (!options.screenshot.empty() && !WriteScreenshot(renderer, options.screenshot)) status = 1;
+    presenter.Show();
+    engine.RemoveSystem(presenter);
     return status;
   }
 
@@ -200,6 +211,8 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   double firstShown = 0.0;
   renderer.SetProfiling(options.profileFrame);
   int drawn = 0;
+  int status = 0;
+  bool shot = false;
   Clock::time_point last = Clock::now();
   while (options.frames < 0 || drawn < options.frames) {
     const engine::SdlEventPump::Result result = events.Poll();
@@ -213,6 +226,12 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     // Without focus the game stands still (its clocks do not advance) but keeps drawing.
     engine.Frame(events.focused() ? elapsed : 0.0);
     const Clock::time_point drawnAt = Clock::now();
+    // The picture is read before it is shown: after the swap the window's buffer is undefined.
+    const bool final = options.frames >= 0 && drawn + 1 >= options.frames;
+    if (final && !options.screenshot.empty()) {
+      if (!WriteScreenshot(renderer, options.screenshot)) status = 1;
+      shot = true;
+    }
     window.Swap();
     if (options.profileFrame) {
       // The driver may still be drawing after the swap returns; waiting here counts all of it.
@@ -233,8 +252,11 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     if (!events.focused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 
-  int status = 0;
-  if (!options.screenshot.empty() && !WriteScreenshot(renderer, options.screenshot)) status = 1;
+  // Closed before its last frame: the run keeps the picture last shown, as far as the driver
+  // still holds it.
+  if (!shot && !options.screenshot.empty() && !WriteScreenshot(renderer, options.screenshot)) {
+    status = 1;
+  }
   if (options.fps) {
     const double frames = std::max<double>(1.0, static_cast<double>(drawn - 1));
     PrintStatistics(frameTimes, render, renderer, (CpuSeconds() - cpuAtStart) / frames, firstShown);

@@ -21,7 +21,7 @@ void CheckComplete(const char* what) {
 
 }  // namespace
 
-GlFrameTarget::GlFrameTarget() {
+GlFrameTarget::GlFrameTarget(GLuint window) : window_(window) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
@@ -30,13 +30,9 @@ GlFrameTarget::~GlFrameTarget() {
 }
 
 void GlFrameTarget::Release() {
-  glDeleteFramebuffers(1, &resolved_);
-  glDeleteRenderbuffers(1, &resolvedColor_);
-  glDeleteRenderbuffers(1, &resolvedDepth_);
   glDeleteFramebuffers(1, &multisampled_);
   glDeleteRenderbuffers(1, &multisampledColor_);
   glDeleteRenderbuffers(1, &multisampledDepth_);
-  resolved_ = resolvedColor_ = resolvedDepth_ = 0;
   multisampled_ = multisampledColor_ = multisampledDepth_ = 0;
 }
 
@@ -56,60 +52,48 @@ void GlFrameTarget::Prepare(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   samples_ = samples;
+  if (samples_ == 0) return;
 
-  glGenFramebuffers(1, &resolved_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
-  glGenRenderbuffers(1, &resolvedColor_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolvedColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColor_);
-  glGenRenderbuffers(1, &resolvedDepth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, resolvedDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, resolvedDepth_);
-  CheckComplete("resolve");
-
-  if (samples_ > 0) {
-    glGenFramebuffers(1, &multisampled_);
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled_);
-    glGenRenderbuffers(1, &multisampledColor_);
-    glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              multisampledColor_);
-    glGenRenderbuffers(1, &multisampledDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
-                                     height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                              multisampledDepth_);
-    CheckComplete("multisampled");
-  }
+  // Depth alone: nothing the game draws uses a stencil.
+  // A resolve into a buffer of another format is refused by OpenGL ES: the samples take the
+  // window's own format.
+  glBindFramebuffer(GL_FRAMEBUFFER, window_);
+  GLint alphaBits = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER,
+                                        window_ == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  glGenFramebuffers(1, &multisampled_);
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled_);
+  glGenRenderbuffers(1, &multisampledColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, alphaBits > 0 ? GL_RGBA8 : GL_RGB8,
+                                   width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            multisampledColor_);
+  glGenRenderbuffers(1, &multisampledDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            multisampledDepth_);
+  CheckComplete("multisampled");
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, window_);
 }
 
 void GlFrameTarget::BindScene() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_ : resolved_);
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_ : window_);
   glViewport(0, 0, width_, height_);
 }
 
 void GlFrameTarget::Resolve() const {
   if (samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, resolved_);
+  glBindFramebuffer(GL_FRAMEBUFFER, window_);
   glViewport(0, 0, width_, height_);
-}
-
-void GlFrameTarget::Present(GLuint window, int windowWidth, int windowHeight) const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, window);
 }
 
 std::shared_ptr<Texture> GlFrameTarget::Read() const {
@@ -117,7 +101,7 @@ std::shared_ptr<Texture> GlFrameTarget::Read() const {
   if (width_ <= 0 || height_ <= 0) return image;
   GLint previous = 0;
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, window_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   std::vector<Color32> rows(static_cast<size_t>(width_) * height_);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

@@ -8,12 +8,14 @@ namespace engine {
 
 class Texture;
 
-// Where a frame is drawn before it reaches the window: a multisampled framebuffer when
-// anti-aliasing is on, resolved into a plain one that the interface is drawn over, that
-// screenshots read back and that is finally copied to the window.
+// Where a frame is drawn. Without anti-aliasing the scene goes straight into the window's
+// buffer; with it, into a multisampled framebuffer that one blit resolves into the window's
+// buffer. The interface is drawn over the window's buffer after that, never multisampled, and
+// screenshots read it back before it is shown.
 class GlFrameTarget {
  public:
-  GlFrameTarget();
+  // `window` is the framebuffer of the window (0 for the default one).
+  explicit GlFrameTarget(GLuint window = 0);
   GlFrameTarget(const GlFrameTarget&) = delete;
   GlFrameTarget& operator=(const GlFrameTarget&) = delete;
   ~GlFrameTarget();
@@ -23,11 +25,9 @@ class GlFrameTarget {
   void Prepare(int width, int height, int samples);
   // Binds the framebuffer the scene is drawn into.
   void BindScene() const;
-  // Resolves the scene into the plain framebuffer and binds that for the interface.
+  // Resolves the scene into the window's buffer and binds that for the interface.
   void Resolve() const;
-  // Copies the finished frame into `window` (the default framebuffer is 0).
-  void Present(GLuint window, int windowWidth, int windowHeight) const;
-  // The finished frame, row 0 at the top.
+  // The finished frame, row 0 at the top: read from the window's buffer until it is swapped.
   std::shared_ptr<Texture> Read() const;
 
   int width() const { return width_; }
@@ -38,12 +38,12 @@ class GlFrameTarget {
  private:
   void Release();
 
+  GLuint window_ = 0;
   int width_ = 0;
   int height_ = 0;
   int samples_ = -1;
   int maxSamples_ = 0;
   bool warned_ = false;
-  GLuint resolved_ = 0, resolvedColor_ = 0, resolvedDepth_ = 0;
   GLuint multisampled_ = 0, multisampledColor_ = 0, multisampledDepth_ = 0;
 };
 

@@ -103,7 +103,6 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
 
   target_.Resolve();
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
-  target_.Present(0, width_, height_);
   Finish(stats);
   if (frame_ % 60 == 0) Sweep();
 }
