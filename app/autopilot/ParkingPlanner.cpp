@@ -22,6 +22,8 @@ constexpr float kCheckSpacing = 0.2f;
 // Poses checked along the way a spot draws the car into the goal, and the room kept there.
 constexpr int kDrawSteps = 10;
 constexpr float kDrawMargin = 0.05f;
+// More than rounding can add to how far a pose on a move lies from where it started, metres.
+constexpr float kArrivalSlack = 0.05f;
 // The longest straight run to the goal tried from a pose, metres.
 constexpr float kLongestShot = 20.0f;
 
@@ -363,7 +365,10 @@ bool ParkingPlanner::Arrived(GroundPose pose, GroundPose goal) const {
 
 float ParkingPlanner::WrapAngle(float radians) {
   const float turn = 2.0f * engine::kPi;
-  float wrapped = std::fmod(radians + engine::kPi, turn);
+  const float shifted = radians + engine::kPi;
+  // Within a turn either way the remainder is the value itself, exactly, so the division is
+  // left to the rare angle beyond.
+  float wrapped = shifted > -turn && shifted < turn ? shifted : std::fmod(shifted, turn);
   if (wrapped <= 0.0f) wrapped += turn;
   return wrapped - engine::kPi;
 }
@@ -506,8 +511,12 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
                                maxCurvature};
 
   const size_t states = grid.Places() * static_cast<size_t>(grid.headings);
-  std::vector<float> best(states, kInfinity);
-  std::vector<uint8_t> closed(states, 0);
+  // Side by side, as a move's end asks after both at once.
+  struct StateMark {
+    float best = kInfinity;  // the cheapest way there so far
+    bool closed = false;
+  };
+  std::vector<StateMark> marks(states);
   const auto stateOf = [&](GroundPose pose, size_t& state) {
     int ix = 0;
     int iz = 0;
@@ -601,8 +610,8 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     }
     size_t state = 0;
     stateOf(nodes[static_cast<size_t>(index)].pose, state);
-    if (closed[state] && index != 0) continue;
-    closed[state] = 1;
+    if (marks[state].closed && index != 0) continue;
+    marks[state].closed = true;
     if (++plan.expansions > budget) {
       plan.why = "no way found within the search's limit";
       return plan;
@@ -638,9 +647,40 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
 
     const float currentSin = std::sin(current.pose.yaw);
     const float currentCos = std::cos(current.pose.yaw);
+    // Whether a move's end is worth a node: a new state, not yet closed, from which the goal can
+    // be reached, more cheaply than any way there so far (or the goal itself).
+    enum class Worth { Nothing, Arrival, Node };
+    const auto worth = [&](GroundPose pose, float curvature, float arriveAt, bool arrives,
+                           size_t& next, float& h, float& cost) {
+      if (!stateOf(pose, next)) return Worth::Nothing;
+      if (next == state && !arrives) return Worth::Nothing;
+      if (marks[next].closed && !arrives) return Worth::Nothing;
+      h = heuristic(pose);
+      if (!std::isfinite(h)) return Worth::Nothing;
+      cost = current.cost + moveCost(arriveAt);
+      cost += cuspCost(current, arriveAt);
+      cost += s.steerChangeCost * std::abs(curvature - current.curvature) / maxCurvature;
+      if (arrives) return Worth::Arrival;
+      return cost >= marks[next].best ? Worth::Nothing : Worth::Node;
+    };
+    // Nothing a move of this length passes is near enough the goal to arrive.
+    const float goalX = goal.x - current.pose.x;
+    const float goalZ = goal.z - current.pose.z;
+    const float nearest = s.step + s.arriveAlong + s.arriveAcross + kArrivalSlack;
+    const bool farFromGoal = goalX * goalX + goalZ * goalZ > nearest * nearest;
     for (int direction : {1, -1}) {
       for (float curvature : curvatures) {
         const float distance = s.step * static_cast<float>(direction);
+        size_t next = 0;
+        float h = 0.0f;
+        float cost = 0.0f;
+        GroundPose pose;
+        // Far from the goal a move runs its whole length, so whether its end is worth a node is
+        // known before the checks along the way, the dearest part of a move.
+        if (farFromGoal) {
+          pose = DriveFrom(current.pose, currentSin, currentCos, curvature, distance);
+          if (worth(pose, curvature, distance, false, next, h, cost) == Worth::Nothing) continue;
+        }
         bool arrives = false;
         float arriveAt = distance;
         GroundPose last;
@@ -649,25 +689,19 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
                      lastAlong)) {
           continue;
         }
-        // The move ends where its last check stood, unless it stops short of that.
-        const GroundPose pose = lastAlong == arriveAt ? last
-                                                      : DriveFrom(current.pose, currentSin,
-                                                                  currentCos, curvature, arriveAt);
-        size_t next = 0;
-        if (!stateOf(pose, next)) continue;
-        if (next == state && !arrives) continue;
-        if (closed[next] && !arrives) continue;
-        const float h = heuristic(pose);
-        if (!std::isfinite(h)) continue;
-        float cost = current.cost + moveCost(arriveAt);
-        cost += cuspCost(current, arriveAt);
-        cost += s.steerChangeCost * std::abs(curvature - current.curvature) / maxCurvature;
-        if (arrives) {
-          addArrival(index, curvature, arriveAt, cost);
-          continue;
+        if (!farFromGoal) {
+          // The move ends where its last check stood, unless it stops short of that.
+          pose = lastAlong == arriveAt
+                     ? last
+                     : DriveFrom(current.pose, currentSin, currentCos, curvature, arriveAt);
+          const Worth found = worth(pose, curvature, arriveAt, arrives, next, h, cost);
+          if (found == Worth::Nothing) continue;
+          if (found == Worth::Arrival) {
+            addArrival(index, curvature, arriveAt, cost);
+            continue;
+          }
         }
-        if (cost >= best[next]) continue;
-        best[next] = cost;
+        marks[next].best = cost;
         nodes.push_back({pose, cost, index, curvature, arriveAt, false});
         open.push({cost + h, static_cast<int>(nodes.size()) - 1});
       }

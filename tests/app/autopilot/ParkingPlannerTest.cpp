@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,36 @@ TEST(ParkingPlanner, DrivesArcsForwardsAndBackwards) {
     EXPECT_NEAR(pose.x, c.expected.x, 1e-3f) << c.name;
     EXPECT_NEAR(pose.z, c.expected.z, 1e-3f) << c.name;
     EXPECT_NEAR(ParkingPlanner::WrapAngle(pose.yaw - c.expected.yaw), 0.0f, 1e-4f) << c.name;
+  }
+}
+
+TEST(ParkingPlanner, WrapsAnglesIntoOneTurnTheSameToTheLastBitNearAndFar) {
+  // The remainder taken the long way, as plans were always made with.
+  const auto byRemainder = [](float radians) {
+    const float turn = 2.0f * engine::kPi;
+    float wrapped = std::fmod(radians + engine::kPi, turn);
+    if (wrapped <= 0.0f) wrapped += turn;
+    return wrapped - engine::kPi;
+  };
+  std::vector<float> angles{0.0f,
+                            -0.0f,
+                            engine::kPi,
+                            -engine::kPi,
+                            2.0f * engine::kPi,
+                            -2.0f * engine::kPi,
+                            3.0f * engine::kPi,
+                            -3.0f * engine::kPi,
+                            1e-7f,
+                            -1e-7f,
+                            100.0f,
+                            -100.0f};
+  for (float radians = -20.0f; radians <= 20.0f; radians += 0.0137f) angles.push_back(radians);
+  for (float radians : angles) {
+    const float wrapped = ParkingPlanner::WrapAngle(radians);
+    EXPECT_EQ(std::bit_cast<uint32_t>(wrapped), std::bit_cast<uint32_t>(byRemainder(radians)))
+        << radians;
+    EXPECT_GT(wrapped, -engine::kPi - 1e-6f) << radians;
+    EXPECT_LE(wrapped, engine::kPi + 1e-6f) << radians;
   }
 }
 
