@@ -1,5 +1,8 @@
 #include "game/parking/ParkingPoint.h"
 
+#include <cmath>
+
+#include "engine/math/MathUtil.h"
 #include "engine/scene/Fields.h"
 #include "game/core/Keys.h"
 #include "game/parking/Gameplay.h"
@@ -16,7 +19,34 @@ void ParkingPoint::Reflect(engine::TypeBuilder<ParkingPoint>& b) {
 }
 
 void ParkingPoint::OnTriggerEnter(engine::Collider& other) {
+  Arrive(other);
+}
+
+void ParkingPoint::OnTriggerStay(engine::Collider& other) {
+  Arrive(other);
+}
+
+bool ParkingPoint::LinedUp(const engine::Transform& car, bool* backedIn) const {
+  const engine::Transform& pose = *POS;
+  const engine::Vec3 off = car.position() - RunController::PoseSpot(car, pose, transform());
+  engine::Vec3 ahead = pose.Forward();
+  ahead.y = 0.0f;
+  ahead = ahead.Normalized();
+  const engine::Vec3 across{ahead.z, 0.0f, -ahead.x};
+  if (std::fabs(engine::Vec3::Dot(off, across)) > kLinedUpAcross) return false;
+  if (std::fabs(engine::Vec3::Dot(off, ahead)) > kLinedUpAlong) return false;
+  engine::Vec3 nose = car.Forward();
+  nose.y = 0.0f;
+  const float alignment = engine::Vec3::Dot(nose.Normalized(), ahead);
+  if (backedIn != nullptr) *backedIn = alignment < 0.0f;
+  return std::fabs(alignment) >= std::cos(kLinedUpDegrees * engine::kDeg2Rad);
+}
+
+void ParkingPoint::Arrive(engine::Collider& other) {
   if (!IsPlayerCar(other)) return;
+  ParkingPlayer* player = ParkingPlayer::Instance.TryGet();
+  bool backedIn = false;
+  if (player == nullptr || !LinedUp(player->transform(), &backedIn)) return;
   Gameplay& run = *Gameplay::Instance;
   // Arriving after the mission failed, or arriving again, changes nothing.
   if (!run.EndRun()) return;
@@ -35,13 +65,13 @@ void ParkingPoint::OnTriggerEnter(engine::Collider& other) {
   run.TakeControls(kParkedDrag);
   car.Interior->SetActive(false);
   car.Body->SetActive(true);
-  PlayerReachedFinish(car.transform());
+  PlayerReachedFinish(car.transform(), backedIn);
   run.PlayFanfare();
   StartRoutine("Wait", Wait());
 }
 
-void ParkingPoint::PlayerReachedFinish(engine::Transform& player) {
-  RunController::DrawIntoPose(player, *POS, transform());
+void ParkingPoint::PlayerReachedFinish(engine::Transform& player, bool backedIn) {
+  RunController::DrawIntoPose(player, *POS, transform(), backedIn);
 }
 
 engine::Routine ParkingPoint::Wait() {

@@ -18,6 +18,13 @@ class ParkingPoint : public engine::Behaviour {
   static constexpr double kNoticeAfter = 11.0;
   static constexpr double kPanelAfter = 14.0;
   static constexpr float kParkedDrag = 5.0f;
+  // How far the car may stand off the parking pose and still count as parked: across the bay
+  // and along it (metres), and turned from it, nose in or backed in (degrees). Within these the
+  // draw into the pose is a small nudge that stays inside the bay; a car further out of line
+  // would be swept through whatever stands beside it.
+  static constexpr float kLinedUpAcross = 0.6f;
+  static constexpr float kLinedUpAlong = 1.5f;
+  static constexpr float kLinedUpDegrees = 15.0f;
 
   engine::Ref<engine::Transform> POS;
   bool Onetouch = false;
@@ -25,10 +32,18 @@ class ParkingPoint : public engine::Behaviour {
 
   static void Reflect(engine::TypeBuilder<ParkingPoint>& b);
 
+  // Touching the spot counts once the car stands lined up in it: a car that comes in slanting
+  // parks when the driver straightens it inside the zone.
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+
+  // Whether a car standing at `car` is near enough the parking pose to be drawn into it, and
+  // whether it stands backed in.
+  bool LinedUp(const engine::Transform& car, bool* backedIn = nullptr) const;
 
  private:
-  void PlayerReachedFinish(engine::Transform& player);
+  void Arrive(engine::Collider& other);
+  void PlayerReachedFinish(engine::Transform& player, bool backedIn);
   engine::Routine Wait();
 };
 

@@ -107,11 +107,17 @@ void RunController::Failed() {
   FailPanel->SetActive(true);
 }
 
+engine::Vec3 RunController::PoseSpot(const engine::Transform& car, const engine::Transform& pose,
+                                     const engine::Transform& point) {
+  return {pose.position().x, car.position().y, point.position().z};
+}
+
 void RunController::DrawIntoPose(engine::Transform& car, const engine::Transform& pose,
-                                 const engine::Transform& point) {
-  const engine::Vec3 at{pose.position().x, car.position().y, point.position().z};
-  tween::Tween::Move(car, at, kPoseSeconds);
-  tween::Tween::RotateLocal(car, pose.eulerAngles(), kPoseSeconds);
+                                 const engine::Transform& point, bool backedIn) {
+  tween::Tween::Move(car, PoseSpot(car, pose, point), kPoseSeconds);
+  engine::Vec3 angles = pose.eulerAngles();
+  if (backedIn) angles.y += 180.0f;
+  tween::Tween::RotateLocal(car, angles, kPoseSeconds);
 }
 
 void RunController::PlayFanfare() {

@@ -76,9 +76,13 @@ class RunController : public engine::Behaviour {
   // The finish, shared by the school's finish point and the missions' spot. The car arrives:
   // it is drawn over `kPoseSeconds` to `pose`'s x, its own height and `point`'s z, turned to
   // `pose`'s rotation; the music player pauses, the fanfare plays and the run's music stops.
+  // `backedIn` turns it the other way round, nose away from where the pose faces.
   static constexpr float kPoseSeconds = 1.0f;
   static void DrawIntoPose(engine::Transform& car, const engine::Transform& pose,
-                           const engine::Transform& point);
+                           const engine::Transform& point, bool backedIn = false);
+  // Where DrawIntoPose takes the car's origin.
+  static engine::Vec3 PoseSpot(const engine::Transform& car, const engine::Transform& pose,
+                               const engine::Transform& point);
   void PlayFanfare();
   // How the finish sequence goes on after its first second: the point's effect child (index
   // 2) shows, or, for a spot that ends the story, the camera stops following the car.

@@ -141,10 +141,14 @@ class MissionFixture : public ::testing::Test {
     box.SetIsTrigger(true);
     return zone;
   }
-  // Puts the car, at rest, on the chosen mission's spot and lets the physics notice it.
-  void ParkOnSpot() {
+  // Puts the car, at rest, on the chosen mission's spot a little off its pose (x + 1.5, facing
+  // yaw 90) but lined up enough to count, and lets the physics notice it.
+  void ParkOnSpot() { PutOnSpot({kPoseX - 0.3f, 0.0f, 0.4f}, 84.0f); }
+  // Puts the car, at rest, at `offset` from the chosen mission's spot turned to `yaw` degrees.
+  void PutOnSpot(engine::Vec3 offset, float yaw) {
     car().rb->SetVelocity({});
-    car().transform().SetPosition(SpotOf(MainMenuSelections::MissionNo));
+    car().transform().SetPosition(SpotOf(MainMenuSelections::MissionNo) + offset);
+    car().transform().SetEulerAngles({0.0f, yaw, 0.0f});
     Frames(2);
   }
   engine::GameObject& Spot() {

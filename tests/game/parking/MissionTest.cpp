@@ -1,3 +1,5 @@
+#include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,52 @@ TEST_F(Mission, ArrivalTakesTheCarOutOfTheDriversHandsAndDrawsItIntoThePose) {
   EXPECT_NEAR(car().transform().eulerAngles().y, 90.0f, 0.5f);
 }
 
+// Where the car stands in the spot's zone, and whether that counts as parked. The pose is at
+// x + 1.5 facing yaw 90: along the bay is x, across it z.
+struct LineUpCase {
+  const char* name;
+  engine::Vec3 offset;  // from the pose's place
+  float yaw;
+  bool parks;
+  float endYaw;  // where the draw turns it, when it parks
+};
+
+void PrintTo(const LineUpCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class MissionLineUp : public MissionFixture, public ::testing::WithParamInterface<LineUpCase> {};
+
+TEST_P(MissionLineUp, OnlyACarLinedUpInTheBayParksAndItIsDrawnTheNearWayRound) {
+  const LineUpCase& c = GetParam();
+  Open(0);
+  PutOnSpot(c.offset + engine::Vec3{kPoseX, 0.0f, 0.0f}, c.yaw);
+  Frames(10);
+  EXPECT_EQ(!Shown("Canvas/Controls"), c.parks);
+  EXPECT_EQ(!Spot().GetChild(1).activeSelf(), c.parks);
+  if (!c.parks) {
+    // Straightened where it stands, inside the zone: now it parks.
+    car().transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    car().transform().SetPosition(SpotOf(0) + engine::Vec3{0, 0.0f, 0.0f});
+    Frames(3);
+    EXPECT_FALSE(Shown("Canvas/Controls")) << "straightened in the zone";
+    return;
+  }
+  Seconds(1.2);
+  const float yaw = car().transform().eulerAngles().y;
+  EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), c.endYaw, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stands, MissionLineUp,
+    ::testing::Values(LineUpCase{"on_the_pose", {0, 0, 0}, 90.0f, true, 90.0f},
+                      LineUpCase{"a_little_off", {1.2f, 0, -0.5f}, 100.0f, true, 90.0f},
+                      LineUpCase{"backed_in", {0, 0, 0.3f}, 265.0f, true, 270.0f},
+                      LineUpCase{"slanting", {0, 0, 0}, 120.0f, false, 0.0f},
+                      LineUpCase{"across_the_line", {0, 0, 1.0f}, 90.0f, false, 0.0f},
+                      LineUpCase{"half_out_along", {1.8f, 0, 0}, 90.0f, false, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CompletionCase {
   const char* scene;
   const char* written;
@@ -357,7 +405,7 @@ TEST_F(Mission, TheLastSpotStopsTheCarWhereItIsAndTheCameraStopsFollowingASecond
   ASSERT_NE(camera.target.TryGet(), nullptr);
   const engine::Vec3 pose = Spot().GetChild(3).transform().position();
   ParkOnSpot();
-  car().rb->SetVelocity({0.0f, 0.0f, 8.0f});
+  car().rb->SetVelocity({8.0f, 0.0f, 0.0f});  // along its nose
   EXPECT_FALSE(Spot().GetChild(1).activeSelf());
   EXPECT_FALSE(Shown("Canvas/Controls"));
   EXPECT_FLOAT_EQ(car().rb->drag(), ParkingPoint::kParkedDrag);
