@@ -23,8 +23,24 @@ void Crossing::OnTriggerEnter(engine::Collider& other) {
   StartRoutine(Accident());
 }
 
+void Crossing::Update() {
+  engine::Animator* walk = WalkAnimation.TryGet();
+  const ZebraCrossing* zebra = cross.TryGet();
+  if (walk == nullptr) return;
+  const bool wait = !hit && !onRoad_ && !across_ && walk->GetBool("Walk") && zebra != nullptr &&
+                    zebra->TownCarsPassing();
+  if (wait == waiting_) return;
+  waiting_ = wait;
+  // The walk holds where it is and goes on from there.
+  walk->SetEnabled(!wait);
+}
+
 engine::Routine Crossing::Accident() {
   hit = true;
+  if (waiting_) {
+    waiting_ = false;
+    WalkAnimation->SetEnabled(true);
+  }
   Player::Instance->rb->SetIsKinematic(true);
   if (auto* sound = gameObject().GetComponent<engine::AudioSource>()) sound->SetEnabled(true);
   GameManager& manager = *GameManager::Instance;

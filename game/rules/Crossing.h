@@ -27,6 +27,9 @@ class Crossing : public engine::Behaviour {
   // Set off and not yet across, on the road or still stepping towards it.
   bool OnTheWay() const;
 
+  // Someone about to step off the pavement holds back while a town car that cannot stop
+  // comes over the crossing.
+  void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
@@ -35,6 +38,7 @@ class Crossing : public engine::Behaviour {
 
   bool onRoad_ = false;
   bool across_ = false;
+  bool waiting_ = false;
 };
 
 }  // namespace game

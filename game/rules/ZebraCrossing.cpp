@@ -34,6 +34,7 @@ void ZebraCrossing::Start() {
   }
   town::TownGrid* grid = scene().FindComponent<town::TownGrid>();
   if (grid == nullptr) return;
+  traffic_ = grid->traffic;
   // Shares this component's lifetime without owning it: a crossing that has gone holds no one.
   const std::shared_ptr<const traffic::TrafficSignal> self(
       shared_from_this(), static_cast<const traffic::TrafficSignal*>(this));
@@ -50,6 +51,11 @@ bool ZebraCrossing::IsRed() const {
     if (crossing && walker->activeInHierarchy() && crossing->OnTheWay()) return true;
   }
   return false;
+}
+
+bool ZebraCrossing::TownCarsPassing() const {
+  const traffic::TrafficManager* town = traffic_.TryGet();
+  return town != nullptr && town->Passing(*this);
 }
 
 void ZebraCrossing::OnTriggerEnter(engine::Collider& other) {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/List.h"
 #include "game/rules/TeachingPrompt.h"
+#include "packages/traffic/TrafficManager.h"
 #include "packages/traffic/TrafficSignal.h"
 
 namespace game {
@@ -42,11 +43,16 @@ class ZebraCrossing : public TeachingPrompt, public traffic::TrafficSignal {
   void OnTriggerExit(engine::Collider& other) override;
   // A pedestrian has reached the far side.
   void CharacterPassed();
+  // A town car is on the stripes or too close to stop before them: whoever is still on the
+  // pavement waits for it.
+  bool TownCarsPassing() const;
 
   engine::GameObject& Prompt() override { return *tutorial; }
 
  private:
   void off();
+
+  engine::Ref<traffic::TrafficManager> traffic_;
 };
 
 }  // namespace game

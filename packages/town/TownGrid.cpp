@@ -271,7 +271,9 @@ bool TownGrid::HoldAtZebra(Vec3 from, Vec3 heading,
       bool inside = onStripes(lane.PositionAt(lane.Length() - kSampleStep));
       for (float distance = 0.0f; distance < lane.Length(); distance += kSampleStep) {
         const bool now = onStripes(lane.PositionAt(distance));
-        if (now && !inside) lane.AddStop(distance - kBeforeStripes, signal);
+        if (now && !inside) {
+          lane.AddStop(distance - kBeforeStripes, signal, kBeforeStripes + 2.0f * kZebraHalfDepth);
+        }
         inside = now;
       }
     }

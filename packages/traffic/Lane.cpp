@@ -99,8 +99,8 @@ Lane::Beside Lane::Locate(Vec3 point, float from, float range) const {
   return best;
 }
 
-void Lane::AddStop(float distance, std::weak_ptr<const TrafficSignal> signal) {
-  stops_.push_back(StopPoint{Wrap(distance), std::move(signal)});
+void Lane::AddStop(float distance, std::weak_ptr<const TrafficSignal> signal, float keepClear) {
+  stops_.push_back(StopPoint{Wrap(distance), std::move(signal), false, keepClear});
 }
 
 void Lane::AddStopSign(float distance) {
@@ -119,15 +119,16 @@ float Lane::NextStopSign(float from, float range) const {
   return at;
 }
 
-float Lane::DistanceToRedStop(float from, float range, float stoodAt) const {
+float Lane::DistanceToRedStop(float from, float range, float stoodAt, float overshoot) const {
   float nearest = kNone;
   for (const StopPoint& stop : stops_) {
-    const float ahead = Ahead(from, stop.distance);
-    if (ahead > range || ahead >= nearest) continue;
     if (stop.sign) {
-      if (stop.distance != stoodAt) nearest = ahead;
+      const float ahead = Ahead(from, stop.distance);
+      if (ahead <= range && ahead < nearest && stop.distance != stoodAt) nearest = ahead;
       continue;
     }
+    const float ahead = Ahead(from - overshoot, stop.distance) - overshoot;
+    if (ahead > range || ahead >= nearest) continue;
     auto signal = stop.signal.lock();
     if (signal && signal->IsRed()) nearest = ahead;
   }

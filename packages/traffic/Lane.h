@@ -15,6 +15,9 @@ struct StopPoint {
   float distance = 0.0f;  // along the lane
   std::weak_ptr<const TrafficSignal> signal;
   bool sign = false;
+  // How far past the line the light keeps the road clear of cars that are still to come (a
+  // crossing's stripes): what a car already on it, or too close to stop, is driving through.
+  float keepClear = 0.0f;
 };
 
 // One lane of the town's roads as a closed loop the traffic drives round and round: a polyline
@@ -52,14 +55,16 @@ class Lane {
   Beside Locate(engine::Vec3 point, float from, float range) const;
 
   // A stop line at a distance (wrapped); a signal that has gone away counts as green.
-  void AddStop(float distance, std::weak_ptr<const TrafficSignal> signal);
+  void AddStop(float distance, std::weak_ptr<const TrafficSignal> signal, float keepClear = 0.0f);
   // A stop sign's line at a distance (wrapped).
   void AddStopSign(float distance);
   const std::vector<StopPoint>& stops() const { return stops_; }
   // How far ahead of `from` the nearest stop line holding a car is, if within `range`: one
   // showing red, or a stop sign other than the one at `stoodAt` (where the car has already
-  // stood); kNone if there is none.
-  float DistanceToRedStop(float from, float range, float stoodAt = kNone) const;
+  // stood); kNone if there is none. A red light up to `overshoot` behind `from` still counts,
+  // as a negative distance: a car that has crept over the line stays there.
+  float DistanceToRedStop(float from, float range, float stoodAt = kNone,
+                          float overshoot = 0.0f) const;
   // The distance along the lane of the nearest stop sign's line within `range` ahead of
   // `from`, or kNone.
   float NextStopSign(float from, float range) const;

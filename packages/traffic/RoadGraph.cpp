@@ -51,9 +51,10 @@ Lane& RoadGraph::lane(int index) {
   return const_cast<Lane&>(static_cast<const RoadGraph&>(*this).lane(index));
 }
 
-void RoadGraph::AddStop(int laneIndex, Vec3 at, std::weak_ptr<const TrafficSignal> signal) {
+void RoadGraph::AddStop(int laneIndex, Vec3 at, std::weak_ptr<const TrafficSignal> signal,
+                        float keepClear) {
   Lane& target = lane(laneIndex);
-  target.AddStop(target.Project(at), std::move(signal));
+  target.AddStop(target.Project(at), std::move(signal), keepClear);
 }
 
 void RoadGraph::AddStopSign(int laneIndex, Vec3 at) {

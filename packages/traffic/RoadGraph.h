@@ -21,9 +21,11 @@ class RoadGraph {
   int AddBlockLoop(engine::Vec3 centre, float halfX, float halfZ, float cornerRadius,
                    bool clockwise, float speedLimitKmh);
 
-  // A stop line on a lane where the lane passes nearest to `at`. Throws std::out_of_range for
-  // a lane that does not exist.
-  void AddStop(int lane, engine::Vec3 at, std::weak_ptr<const TrafficSignal> signal);
+  // A stop line on a lane where the lane passes nearest to `at`, keeping `keepClear` metres
+  // past it clear while red (see StopPoint). Throws std::out_of_range for a lane that does not
+  // exist.
+  void AddStop(int lane, engine::Vec3 at, std::weak_ptr<const TrafficSignal> signal,
+               float keepClear = 0.0f);
   // A stop sign's line, likewise.
   void AddStopSign(int lane, engine::Vec3 at);
 

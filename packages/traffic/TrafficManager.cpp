@@ -67,6 +67,32 @@ void TrafficManager::SetAmount(int count) {
   }
 }
 
+bool TrafficManager::Passing(const TrafficSignal& signal) const {
+  if (!graph_) return false;
+  for (const auto& ref : cars_) {
+    const TrafficCar* car = ref.TryGet();
+    if (car == nullptr) continue;
+    const Lane& lane = graph_->lane(car->lane());
+    const float front = car->distance() + kCarLength * 0.5f;
+    for (const StopPoint& stop : lane.stops()) {
+      if (stop.sign || stop.signal.lock().get() != &signal) continue;
+      // Judged as the car judges whether to stop there.
+      const float past = lane.Ahead(stop.distance, front);
+      if (past < stop.keepClear + kCarLength) {
+        if (past > kOvershoot || !following_.CanStopWithin(car->speed(), kOvershoot - past)) {
+          return true;
+        }
+        continue;
+      }
+      const float toLine = lane.Ahead(front, stop.distance);
+      if (toLine <= kLongestLook && !following_.CanStopWithin(car->speed(), toLine + kOvershoot)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 std::vector<TrafficCar*> TrafficManager::Cars() const {
   std::vector<TrafficCar*> alive;
   for (const auto& car : cars_) {
@@ -290,8 +316,9 @@ void TrafficManager::Drive(float seconds) {
         gap = lane.Ahead(car.distance(), leader.distance()) - kCarLength;
         closing = speed - leader.speed();
       }
-      // A red line counts as a standing car just past it, so the car halts at the line; one
-      // that turned red too late to stop for is driven through.
+      // A red line counts as a standing car just past it, so the car halts at the line, or a
+      // little over it when it braked late; one that turned red too late to stop for is driven
+      // through.
       const float front = car.distance() + kCarLength * 0.5f;
       // Standing at a stop sign's line is the stop it asks for; once well past the line the
       // car forgets it, so it stops again the next time round.
@@ -301,8 +328,9 @@ void TrafficManager::Drive(float seconds) {
         const float past = lane.Ahead(car.stoodAtSign(), front);
         if (past > kAtTheLine && past < lane.Length() * 0.5f) car.SetStoodAtSign(Lane::kNone);
       }
-      const float toRed = lane.DistanceToRedStop(front, kLongestLook, car.stoodAtSign());
-      if (toRed < gap && following_.CanStopWithin(speed, toRed)) {
+      const float toRed =
+          lane.DistanceToRedStop(front, kLongestLook, car.stoodAtSign(), kOvershoot);
+      if (toRed < gap && following_.CanStopWithin(speed, toRed + kOvershoot)) {
         gap = toRed + following_.settings().standingGap - 0.5f;
         closing = speed;
       }

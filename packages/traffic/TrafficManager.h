@@ -36,6 +36,9 @@ class TrafficManager : public engine::Behaviour {
 
   // Set in the scene.
   int amount = 12;
+  // A car that has rolled this far over a line that turned red, and can still stop, waits there.
+  static constexpr float kOvershoot = 1.5f;
+
   // Least room between a new car and any other car, in metres.
   float spawnGap = 10.0f;
   // The layer the cars are put on, by name, so the game can tell them apart; "" keeps Default.
@@ -46,6 +49,10 @@ class TrafficManager : public engine::Behaviour {
   void SetAmount(int count);
 
   size_t CarCount() const { return cars_.size(); }
+  // Whether one of the cars will drive over the stretch that a stop line held by `signal` keeps
+  // clear (see StopPoint::keepClear) even though it shows red: one already on it, or too close
+  // to stop before it. Those on foot wait for these to pass.
+  bool Passing(const TrafficSignal& signal) const;
   std::vector<TrafficCar*> Cars() const;
   const CarFollowing& following() const { return following_; }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/autopilot/Autopilot.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameSetup.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,11 +18,14 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Selections.h"
 #include "game/rules/TrafficLight.h"
+#include "game/rules/ZebraCrossing.h"
 #include "packages/town/TownGrid.h"
 #include "packages/traffic/Lane.h"
 #include "packages/traffic/RoadGraph.h"
 #include "packages/traffic/TrafficCar.h"
+#include "packages/traffic/TrafficManager.h"
 #include "packages/vehicle/CarController.h"
+#include "packages/vehicle/CarModel.h"
 
 namespace app {
 namespace {
@@ -34,10 +40,13 @@ class SchoolDrive : public ::testing::Test {
  protected:
   static constexpr float kLane = -27.5f;
 
+  // The lesson to play (MainMenu.LevelNo).
+  virtual int Level() const { return 0; }
+
   void SetUp() override {
     engine::Log::SetEcho(false);
     InstallGame(engine_, Options{});
-    game::MainMenuSelections::LevelNo = 0;
+    game::MainMenuSelections::LevelNo = Level();
     ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
     engine_.RunFrames(2, 1.0 / 60.0);
     scene_ = engine_.ActiveScene();
@@ -232,6 +241,93 @@ TEST_F(SchoolDrive, PassesBothTutorialZonesOnTheWay) {
   EXPECT_FLOAT_EQ(slowest, 0.25f);
   EXPECT_TRUE(DriveUntil([&] { return secondZoneNote.activeSelf(); }, 90.0)) << pilot_->doing();
 }
+
+// Lesson 2 with the town's traffic. Its zebra crossing lies across the street the learner drives
+// north (x 32.5) just short of a junction; the people wait on the west pavement, so the first
+// lane they cross is the southbound one (x 27.5), turning west into the junction. The moment they
+// set off, a town car is put on that lane near the crossing, as one might be: standing just over
+// the line or driving up to it.
+struct ZebraTrafficCase {
+  const char* name;
+  float frontPastLine;  // metres; negative before it
+  float speed;          // m/s
+};
+
+class ZebraTraffic : public SchoolDrive, public ::testing::WithParamInterface<ZebraTrafficCase> {
+ protected:
+  int Level() const override { return 1; }
+};
+
+TEST_P(ZebraTraffic, NoTownCarEverRunsIntoThePeopleOnTheCrossing) {
+  const ZebraTrafficCase& c = GetParam();
+  auto* zebra = scene_->Find("Levels/Level1/Zebra15/Zone")->GetComponent<game::ZebraCrossing>();
+  auto* traffic = scene_->FindComponent<traffic::TrafficManager>();
+  ASSERT_NE(zebra, nullptr);
+  ASSERT_NE(traffic, nullptr);
+  std::vector<engine::GameObject*> people;
+  for (const auto& person : zebra->Characters) people.push_back(person.TryGet());
+  const auto walking = [&] {
+    return people.front()->GetComponent<engine::Animator>()->GetBool("Walk");
+  };
+  ASSERT_TRUE(DriveUntil(walking, 60.0)) << pilot_->doing();
+
+  // The southbound lane's hold before the stripes.
+  const traffic::RoadGraph& graph = *traffic->roadGraph();
+  int laneIndex = -1;
+  float line = 0.0f;
+  for (int index = 0; index < graph.LaneCount(); ++index) {
+    const traffic::Lane& lane = graph.lane(index);
+    for (const traffic::StopPoint& stop : lane.stops()) {
+      if (stop.signal.lock().get() != static_cast<const traffic::TrafficSignal*>(zebra)) continue;
+      if (lane.DirectionAt(stop.distance).z < -0.5f) {
+        laneIndex = index;
+        line = stop.distance;
+      }
+    }
+  }
+  ASSERT_GE(laneIndex, 0) << "no hold on the southbound lane";
+  ASSERT_FALSE(traffic->Cars().empty());
+  traffic::TrafficCar& car = *traffic->Cars().front();
+  const float middle = line + c.frontPastLine - vehicle::CarModel::kLength * 0.5f;
+  car.Place(car.id(), laneIndex, graph.lane(laneIndex).Wrap(middle), c.speed, car.temper());
+
+  const Vec3 size = vehicle::CarModel::BodySize();
+  const Vec3 centre = vehicle::CarModel::BodyCentre();
+  const auto runOver = [&]() -> std::string {
+    for (const traffic::TrafficCar* other : traffic->Cars()) {
+      const engine::Transform& body = other->transform();
+      for (const engine::GameObject* person : people) {
+        const Vec3 at =
+            body.rotation().Inverse() * (person->transform().position() - body.position());
+        if (std::abs(at.x - centre.x) < size.x * 0.5f + 0.35f &&
+            std::abs(at.z - centre.z) < size.z * 0.5f + 0.35f) {
+          return other->gameObject().Name() + " ran into " + person->Path();
+        }
+      }
+    }
+    return "";
+  };
+  std::string accident;
+  const auto watch = [&] {
+    if (accident.empty()) accident = runOver();
+  };
+  // Everyone gets across: the lesson's reward for letting them shows.
+  engine::GameObject& letThemCross = *scene_->Find("Levels/Level1/Zebra15/Screen/LetThemCross");
+  EXPECT_TRUE(DriveUntil([&] { return letThemCross.activeSelf(); }, 40.0, watch))
+      << pilot_->doing();
+  EXPECT_EQ(accident, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZebraTraffic,
+                         ::testing::Values(ZebraTrafficCase{"standing_just_over_the_line", 0.5f,
+                                                            0.0f},
+                                           ZebraTrafficCase{"creeping_over_the_line", 0.8f, 2.5f},
+                                           ZebraTrafficCase{"rolling_off_the_line", 0.2f, 1.0f},
+                                           ZebraTrafficCase{"well_over_the_line", 2.5f, 0.5f},
+                                           ZebraTrafficCase{"just_too_close_to_stop", -1.0f, 7.0f},
+                                           ZebraTrafficCase{"far_too_close_to_stop", -1.0f, 11.0f},
+                                           ZebraTrafficCase{"slowly_up_to_the_line", -0.3f, 3.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app

@@ -219,6 +219,46 @@ TEST_F(TrafficFixture, RedStopLinesHoldTheFirstCarAndTheOthersQueueBehindIt) {
   for (TrafficCar* car : manager_->Cars()) EXPECT_GT(car->speed(), 3.0f) << "green: off they go";
 }
 
+// A crossing's light that has just turned red, with 5 m past its line to keep clear: a car
+// either stops (before the line, or just over it if it braked late) or is passing and drives
+// through, and the traffic says which, so people on foot can wait for it.
+TEST_F(TrafficFixture, ACarTooCloseToStopForARedCrossingIsPassingAndDrivesThrough) {
+  auto light = std::make_shared<ManualSignal>();
+  const Vec3 line{60.0f, 0.0f, 0.0f};
+  graph_->AddStop(lane_, line, light, 5.0f);
+  Start(1);
+  const Lane& lane = graph_->lane(lane_);
+  const float lineAt = lane.Project(line);
+  const float halfCar = vehicle::CarModel::kLength * 0.5f;
+  struct Case {
+    const char* what;
+    float frontPastLine;
+    float speed;
+    bool passing;
+  };
+  for (Case c : {Case{"far off and slow", -30.0f, 8.0f, false},
+                 Case{"close but able to stop", -6.0f, 9.0f, false},
+                 Case{"too close to stop", -2.0f, 11.0f, true},
+                 Case{"just over the line, standing", 0.5f, 0.0f, false},
+                 Case{"just over the line, rolling on", 1.0f, 3.0f, true},
+                 Case{"on the stripes", 4.0f, 0.0f, true},
+                 Case{"through and away", 5.0f + 2.0f * halfCar + 0.5f, 5.0f, false}}) {
+    light->red = false;
+    TrafficCar& car = *manager_->Cars().front();
+    car.Place(car.id(), lane_, lane.Wrap(lineAt + c.frontPastLine - halfCar), c.speed, 1.0f);
+    light->red = true;
+    EXPECT_EQ(manager_->Passing(*light), c.passing) << c.what;
+    Seconds(6.0);
+    const float front = car.distance() + halfCar;
+    const bool through = lane.Ahead(lineAt, front) < lane.Length() * 0.5f &&
+                         lane.Ahead(lineAt, front) > c.frontPastLine + 0.5f;
+    if (c.frontPastLine < 5.0f) {
+      EXPECT_EQ(through, c.passing) << c.what;
+    }
+    EXPECT_FALSE(manager_->Passing(*light)) << c.what << ": nobody is left passing";
+  }
+}
+
 TEST_F(TrafficFixture, ACarStandsAtAStopSignEveryTimeRoundAndThenDrivesOn) {
   const Vec3 line{80.0f, 0.0f, 0.0f};
   graph_->AddStopSign(lane_, line);
