@@ -58,6 +58,7 @@ GlRenderer::GlRenderer(GlDialect dialect)
 }
 
 GlRenderer::~GlRenderer() {
+  if (inFlight_ != nullptr) glDeleteSync(inFlight_);
   batches_.clear();
   meshes_.clear();
   glDeleteBuffers(1, &instanceBuffer_);
@@ -80,6 +81,14 @@ size_t GlRenderer::GpuBytes() const {
 
 void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) {
   ++frame_;
+  // At most one frame is still being drawn while the next is handed over: a swap that does not
+  // wait for the picture (as without vsync, or off screen) would otherwise let the driver queue
+  // frame after frame, each holding its own copy of the commands and buffers.
+  if (inFlight_ != nullptr) {
+    glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0});
+    glDeleteSync(inFlight_);
+    inFlight_ = nullptr;
+  }
   target_.Prepare(width_, height_, plan.samples);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
@@ -104,6 +113,7 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   target_.Resolve();
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
   Finish(stats);
+  inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (frame_ % 60 == 0) Sweep();
 }
 

@@ -103,6 +103,7 @@ class GlRenderer : public RenderBackend {
   std::unordered_map<uint64_t, CachedGeometry> batches_;
   std::unordered_map<const Mesh*, CachedGeometry> meshes_;
   GLuint instanceBuffer_ = 0;
+  GLsync inFlight_ = nullptr;  // the last frame handed to the driver
   std::vector<float> instanceScratch_;
   std::unique_ptr<GlInterfaceRenderer> interface_;
 };
