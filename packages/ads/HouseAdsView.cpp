@@ -104,6 +104,11 @@ bool Under(const engine::GameObject* object, const engine::GameObject& root) {
 }  // namespace
 
 void HouseAdsView::PlaceBanners(const engine::Scene& scene) {
+  // Most frames show no banner: then there is nothing to place and no need to look over the
+  // whole interface for what a banner must keep clear of.
+  const bool anyShown = std::any_of(banners_.begin(), banners_.end(),
+                                    [](const Panel& panel) { return panel.object->activeSelf(); });
+  if (!anyShown) return;
   const engine::GameObject& root = *root_;
   const auto* canvas = root.GetComponent<engine::Canvas>();
   const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
