@@ -163,6 +163,52 @@ TEST_P(LevelLayout, TeachingPromptsLeaveTheCarTheRoadAndTheControlsInView) {
   }
 }
 
+// The first lesson's step buttons (start the vehicle, fasten the belt) must leave the car and
+// the road ahead in view, and stay clear of every control, read-out, note and prompt.
+TEST_P(LevelLayout, TutorialStepButtonsLeaveTheCarAndTheRoadInView) {
+  game::MainMenuSelections::LevelNo = 0;
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine_.RunFrames(2, kFrame);
+  for (const char* path :
+       {"Canvas/Controls", "Canvas/LightPanel", "Levels/Level0/StopSign8/Screen/Prompt"}) {
+    Object(path).SetActive(true);
+  }
+  const std::vector<std::string> steps = {"Canvas/Tutorial/Steps/Step0",
+                                          "Canvas/Tutorial/Steps/Step1"};
+  const std::vector<std::string> kept = {
+      "Canvas/Controls/Arrows/SteerLeft", "Canvas/Controls/Arrows/SteerRight",
+      "Canvas/Controls/Pedals/Gas", "Canvas/Controls/Pedals/Brake",
+      "Canvas/Controls/Pedals/Handbrake", "Canvas/Controls/Dashboard/LeftIndicator",
+      "Canvas/Controls/Dashboard/Seatbelt", "Canvas/Controls/Dashboard/RightIndicator",
+      "Canvas/Controls/Pause", "Canvas/Controls/View", "Canvas/Controls/Health",
+      "Canvas/Hud/Minimap", "Canvas/Hud/Speedometer", "Canvas/LightPanel",
+      "Canvas/Tutorial/Notes/Note0",
+      // A check's prompt may come before the belt is on.
+      "Levels/Level0/StopSign8/Screen/Prompt"};
+  const float width = float(GetParam().width);
+  const float height = float(GetParam().height);
+  const Rect screen(0, 0, width, height);
+  for (const std::string& step : steps) {
+    Object(step).SetActive(true);
+    engine_.RunFrames(1, kFrame);
+    const Rect button = ScreenRectOf(step);
+    EXPECT_TRUE(screen.Encloses(button))
+        << step << " at " << Describe(button) << " leaves the screen";
+    // The chase camera shows the car in the middle of the screen's lower half and the road
+    // ahead just above the middle.
+    const Rect carAndRoad(0.3f * width, 0.2f * height, 0.4f * width, 0.42f * height);
+    EXPECT_FALSE(button.Overlaps(carAndRoad))
+        << step << " at " << Describe(button) << " covers the car or the road ahead";
+    for (const std::string& other : kept) {
+      const Rect seen = ScreenRectOf(other);
+      EXPECT_FALSE(button.Overlaps(seen))
+          << step << " at " << Describe(button) << " covers " << other << " at " << Describe(seen);
+    }
+    EXPECT_TRUE(engine::EventSystem::Reachable(Object(step))) << step;
+    Object(step).SetActive(false);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, LevelLayout,
                          ::testing::Values(Window{"Wide", 1280, 720}, Window{"Full", 1920, 1080},
                                            Window{"Square", 1024, 768},
