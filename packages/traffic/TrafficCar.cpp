@@ -22,17 +22,26 @@ void TrafficCar::RememberPose() {
   fromPosition_ = transform().position();
   fromRotation_ = transform().rotation();
   remembered_ = true;
+  stepNew_ = true;
 }
 
 void TrafficCar::DrawBetweenSteps(float share) {
+  if (!remembered_) return;
   engine::GameObject* look = model.TryGet();
-  if (look == nullptr || !remembered_) return;
-  const engine::Transform& car = transform();
-  const engine::Quat back = car.rotation().Inverse();
-  const engine::Vec3 drawnAt = engine::Vec3::Lerp(fromPosition_, car.position(), share);
-  const engine::Quat drawnTurn = engine::Quat::Slerp(fromRotation_, car.rotation(), share);
-  look->transform().SetLocalPosition(back * (drawnAt - car.position()));
-  look->transform().SetLocalRotation(back * drawnTurn);
+  if (look == nullptr) return;
+  if (stepNew_) {
+    stepNew_ = false;
+    const engine::Transform& car = transform();
+    still_ = fromPosition_ == car.position() && fromRotation_ == car.rotation();
+    const engine::Quat back = car.rotation().Inverse();
+    lag_ = back * (fromPosition_ - car.position());
+    lagTurn_ = back * fromRotation_;
+  }
+  if (still_ && drawnStill_) return;
+  look->transform().SetLocalPosition(lag_ * (1.0f - share));
+  look->transform().SetLocalRotation(
+      engine::Quat::Slerp(lagTurn_, engine::Quat::Identity(), share));
+  drawnStill_ = still_;
 }
 
 void TrafficCar::Reflect(engine::TypeBuilder<TrafficCar>& /*builder*/) {}

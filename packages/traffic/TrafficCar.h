@@ -58,6 +58,14 @@ class TrafficCar : public engine::Component {
   engine::Vec3 fromPosition_;
   engine::Quat fromRotation_;
   bool remembered_ = false;
+  // Where the look is drawn from, in the car's own frame, worked out once per step: the frames
+  // between two steps only slide it home. A car standing still is left alone once its look has
+  // come home.
+  bool stepNew_ = false;
+  bool still_ = false;
+  bool drawnStill_ = false;
+  engine::Vec3 lag_;
+  engine::Quat lagTurn_;
 };
 
 }  // namespace traffic

@@ -290,6 +290,34 @@ TEST_F(TrafficFixture, ACarStandsAtAStopSignEveryTimeRoundAndThenDrivesOn) {
   EXPECT_GE(stops, passes);
 }
 
+// The cars move once per physics step (50 a second); drawn at 120 frames a second, each car's
+// look slides on by the same share every frame, round the bend too, instead of jumping at each
+// step, and it sits on the car's body once the car stands.
+TEST_F(TrafficFixture, CarsAreDrawnGlidingBetweenStepsAndHomeWhenTheyStand) {
+  auto light = std::make_shared<ManualSignal>();
+  graph_->AddStop(lane_, {20.0f, 0.0f, 20.0f}, light);  // on the way back west
+  Start(1);
+  TrafficCar& car = *manager_->Cars().front();
+  engine::Transform& look = car.model->transform();
+  for (float at : {60.0f, 105.0f}) {  // on the straight, then round the bend
+    car.Place(car.id(), lane_, graph_->lane(lane_).Project({at, 0.0f, 0.0f}), 10.0f, 1.0f);
+    Seconds(0.5);
+    Vec3 last = look.position();
+    for (int frame = 0; frame < 60; ++frame) {
+      engine_.RunFrames(1, 1.0 / 120.0);
+      const float moved = Vec3::Distance(look.position(), last);
+      EXPECT_NEAR(moved, car.speed() / 120.0f, car.speed() / 120.0f * 0.35f)
+          << "frame " << frame << " near x " << at;
+      last = look.position();
+    }
+  }
+  light->red = true;
+  Seconds(40.0);
+  ASSERT_LT(car.speed(), 0.01f) << "standing at the red line";
+  EXPECT_EQ(look.localPosition(), Vec3::Zero());
+  EXPECT_EQ(look.localRotation(), engine::Quat::Identity());
+}
+
 TEST_F(TrafficFixture, NewCarsAppearOutOfTheCamerasSightAndClearOfOtherCars) {
   engine::GameObject& eye = scene().CreateObject("Camera");
   auto& camera = eye.AddComponent<engine::Camera>();
