@@ -21,6 +21,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/device/Device.h"
 #include "engine/device/SdlDevice.h"
 #include "engine/input/Screen.h"
@@ -93,6 +94,18 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
       static_cast<double>(usage.ru_maxrss) / 1024.0,
       static_cast<double>(renderer.GpuBytes()) / (1024.0 * 1024.0));
+}
+
+// The first frame of each scene on screen, said at once, so a script can time the way to the
+// menu and stop the game there.
+void ReportNewScene(engine::Engine& engine, std::string& shownScene) {
+  const engine::Scene* scene = engine.ActiveScene();
+  if (scene == nullptr || scene->name() == shownScene) return;
+  shownScene = scene->name();
+  glFinish();
+  std::printf("drivetown: scene \"%s\" first shown at %.6f s on the wall clock\n",
+              shownScene.c_str(), WallClockSeconds());
+  std::fflush(stdout);
 }
 
 bool WriteScreenshot(engine::GlRenderer& renderer, const std::string& file) {
@@ -209,6 +222,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   engine::FrameSplit split;
   double cpuAtStart = 0.0;
   double firstShown = 0.0;
+  std::string shownScene;
   renderer.SetProfiling(options.profileFrame);
   int drawn = 0;
   int status = 0;
@@ -248,6 +262,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
       glFinish();
       firstShown = WallClockSeconds();
     }
+    if (options.fps) ReportNewScene(engine, shownScene);
     ++drawn;
     if (!events.focused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
