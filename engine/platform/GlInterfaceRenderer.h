@@ -46,8 +46,8 @@ class GlInterfaceRenderer {
   };
   void AddQuad(const Rect& rect, float u0, float v0, float u1, float v1, const Color& color,
                GLuint texture, int mode);
-  // Lays out every text of the frame, baking what glyphs they lack; returns them in the order
-  // of their items.
+  // Lays out every text of the frame in the order of their items, baking the glyphs the sheet
+  // lacks, before any quad takes its place on the sheet.
   void LayOutTexts(const std::vector<UiDrawItem>& items);
   // The sheet's GPU copy, brought up to date.
   GLuint SheetTexture();
