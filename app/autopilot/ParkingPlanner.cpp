@@ -655,7 +655,8 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
       if (!stateOf(pose, next)) return Worth::Nothing;
       if (next == state && !arrives) return Worth::Nothing;
       if (marks[next].closed && !arrives) return Worth::Nothing;
-      h = heuristic(pose);
+      // The state lies in the place the heuristic would look up.
+      h = toGoal[next / static_cast<size_t>(grid.headings)];
       if (!std::isfinite(h)) return Worth::Nothing;
       cost = current.cost + moveCost(arriveAt);
       cost += cuspCost(current, arriveAt);
