@@ -1,10 +1,13 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundCache.h"
 #include "engine/audio/SoundRecipes.h"
 #include "engine/scene/LoadContext.h"
 
@@ -30,6 +33,24 @@ BENCHMARK_CAPTURE(BM_BuildSound, MusicCruise, "MusicCruise")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_BuildSound, MusicSunset, "MusicSunset")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildSound, MusicTown, "MusicTown")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildSound, Crash, "Crash")->Unit(benchmark::kMillisecond);
+
+// A music track read back from the sound cache, as its first play does on the game's thread.
+void BM_ReadCachedTrack(benchmark::State& state) {
+  std::ifstream in(DRIVETOWN_CONTENT "/sounds.json");
+  const nlohmann::json recipe = nlohmann::json::parse(in)["sounds"]["MusicTown"];
+  LoadContext context("sounds.json");
+  const auto clip = BuildSound(recipe, context, "MusicTown");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("drivetown-bench-" + std::to_string(getpid()));
+  SoundCache cache(folder);
+  const uint64_t key = SoundCache::KeyOf(recipe);
+  cache.Write("MusicTown", key, clip->channels(), *clip->Samples());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(cache.Read("MusicTown", key, clip->channels(), clip->frames()));
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ReadCachedTrack)->Unit(benchmark::kMillisecond);
 
 // Mixing a device buffer of 1024 frames with `voices` stereo clips sounding.
 void BM_MixBuffer(benchmark::State& state) {
