@@ -139,10 +139,15 @@ void VisualSettingsManager::LoadSettings() {
     SetAntiAliasing(static_cast<AntiAliasing>(
                         engine::Prefs::GetInt(AntiAliasingKey, keys::kAntiAliasingDefault)),
                     false);
-    SetFPSCounter(
-        static_cast<FPSCounter>(engine::Prefs::GetInt(FPSCounterKey, keys::kFpsCounterDefault)),
-        false);
   }
+  // The counter belongs to no preset, so the player's last choice of it (stored with the Custom
+  // settings it made) holds under any preset; a counter switched off came back with the next
+  // scene once a preset had been picked. Never chosen, it keeps the scene's state.
+  constexpr int kNotChosen = -1;
+  const int counter = engine::Prefs::GetInt(
+      FPSCounterKey,
+      currentGraphicsPreset == GraphicsPreset::Custom ? keys::kFpsCounterDefault : kNotChosen);
+  if (counter != kNotChosen) SetFPSCounter(static_cast<FPSCounter>(counter), false);
   UpdatePresetButtonVisuals();
 }
 
