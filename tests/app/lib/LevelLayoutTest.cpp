@@ -3,6 +3,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lib/CommandLine.h"
@@ -14,8 +15,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Selections.h"
 
 namespace app {
@@ -206,6 +209,53 @@ TEST_P(LevelLayout, TutorialStepButtonsLeaveTheCarAndTheRoadInView) {
     }
     EXPECT_TRUE(engine::EventSystem::Reachable(Object(step))) << step;
     Object(step).SetActive(false);
+  }
+}
+
+// The first lesson drives with its own control set while the usual one stays on screen, only
+// switched off: each of its buttons must lie exactly over the usual button it stands for and
+// draw nothing, or the player sees two of every pedal and arrow.
+TEST_P(LevelLayout, TheTutorialsControlsLieUnseenOverTheUsualOnes) {
+  game::MainMenuSelections::LevelNo = 0;
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine_.RunFrames(2, kFrame);
+  Object("Canvas/Tutorial/TutorialControls").SetActive(true);
+  engine_.RunFrames(1, kFrame);
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Gas", "Pedals/Gas"},
+      {"Brake", "Pedals/Brake"},
+      {"SteerLeft", "Arrows/SteerLeft"},
+      {"SteerRight", "Arrows/SteerRight"}};
+  for (const auto& [tutorial, usual] : pairs) {
+    const std::string path = "Canvas/Tutorial/TutorialControls/" + tutorial;
+    const Rect over = ScreenRectOf(path);
+    const Rect under = ScreenRectOf("Canvas/Controls/" + usual);
+    EXPECT_TRUE(over.Encloses(under) && under.Encloses(over))
+        << tutorial << " at " << Describe(over) << ", the usual one at " << Describe(under);
+    EXPECT_EQ(Object(path).GetComponent<engine::Image>()->color().a, 0.0f) << tutorial;
+    EXPECT_TRUE(Object(path).GetComponentsInChildren<engine::Text>().empty()) << tutorial;
+    EXPECT_TRUE(engine::EventSystem::Reachable(Object(path))) << tutorial;
+  }
+}
+
+// The belt's verdict comes while the first lesson's notes are up: it covers a note whole, as
+// if it took the note's place for a moment, or keeps clear of it, never half over its text.
+TEST_P(LevelLayout, TheBeltsVerdictCoversANoteWholeOrNotAtAll) {
+  game::MainMenuSelections::LevelNo = 0;
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine_.RunFrames(2, kFrame);
+  for (const char* verdict : {"Canvas/Verdicts/SeatbeltReward", "Canvas/Verdicts/SeatbeltFine"}) {
+    Object(verdict).SetActive(true);
+    engine_.RunFrames(1, kFrame);
+    const Rect shown = ScreenRectOf(verdict);
+    for (int i = 0; i < 5; ++i) {
+      const std::string note = "Canvas/Tutorial/Notes/Note" + std::to_string(i);
+      const Rect under = ScreenRectOf(note);
+      EXPECT_TRUE(!shown.Overlaps(under) || shown.Encloses(under))
+          << verdict << " at " << Describe(shown) << " lies half over " << note << " at "
+          << Describe(under);
+    }
+    Object(verdict).SetActive(false);
   }
 }
 
