@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "GlFixture.h"
+#include "engine/platform/FontAtlas.h"
+#include "engine/platform/TextLayout.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -227,6 +230,61 @@ TEST_F(InterfaceDrawingTest, PanelsAndTextsDrawInOneBatchInHierarchyOrder) {
   }
   EXPECT_GT(inkLeft, 100) << "the text shows over the panel under it";
   EXPECT_GT(inkRight, 100) << "the covered half has ink to hide";
+}
+
+// A screen whose texts do not fit on the font sheet beside what earlier screens left there
+// starts the sheet afresh and looks just as it does on a fresh sheet.
+TEST_F(InterfaceDrawingTest, ASheetFullOfEarlierGlyphsStartsAfreshForTheNextScreen) {
+  // Every printable ASCII character, and every Latin-1 one above it, at the largest size.
+  std::string upper, lower;
+  for (char c = '!'; c <= '~'; ++c) upper += c;
+  for (int c = 0xA1; c <= 0xFF; ++c) {
+    lower += static_cast<char>(0xC0 | (c >> 6));
+    lower += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  {
+    // The same sheet as the renderer's, filled in the same order, shows that either screen
+    // fits alone and the second does not beside the first.
+    FontAtlas atlas(FontAtlas::DefaultFontPath());
+    const Rect box{0, 0, 100000, 300};
+    TextLayout(atlas.Face(256), lower, box, TextAnchor::UpperLeft);
+    ASSERT_FALSE(atlas.overflowed());
+    atlas.Clear();
+    TextLayout(atlas.Face(256), upper, box, TextAnchor::UpperLeft);
+    ASSERT_FALSE(atlas.overflowed());
+    TextLayout(atlas.Face(256), lower, box, TextAnchor::UpperLeft);
+    ASSERT_TRUE(atlas.overflowed()) << "the test needs more text";
+  }
+  GameObject& first = Widget("First", {0, 0, 100000, 180});
+  Text& big = first.AddComponent<Text>();
+  big.SetText(upper);
+  big.SetFontSize(256);
+  // Ending at the screen's right edge, so the glyphs on screen are the ones baked last.
+  GameObject& second = Widget("Second", {kWidth - 100000.0f, 10, 100000, 170});
+  Text& other = second.AddComponent<Text>();
+  other.SetText(lower);
+  other.SetFontSize(256);
+  other.SetAlignment(TextAnchor::UpperRight);
+
+  // The first screen fills the sheet before the second comes.
+  second.SetActive(false);
+  Shot();
+  first.SetActive(false);
+  second.SetActive(true);
+  auto again = Shot();
+  // The second screen drawn by a renderer of its own, on a fresh sheet.
+  auto renderer = std::make_unique<GlRenderer>();
+  renderer->SetSize(kWidth, kHeight);
+  renderer_ = renderer.get();
+  RenderSystem::Of(*engine_).SetBackend(std::move(renderer));
+  auto fresh = Shot();
+  EXPECT_GT(std::count_if(fresh->Pixels().begin(), fresh->Pixels().end(),
+                          [](Color32 c) { return Brightness(c) > 300; }),
+            1000)
+      << "the second screen's last glyphs show";
+  EXPECT_EQ(again->Pixels(), fresh->Pixels());
+  for (const LogLine& line : Log::Captured())
+    EXPECT_EQ(line.text.find("font sheet"), std::string::npos);
 }
 
 }  // namespace
