@@ -57,6 +57,19 @@ const engine::Color kPaints[] = {
     engine::Color::FromBytes(60, 130, 70),   engine::Color::FromBytes(210, 170, 40),
 };
 
+// The turn of a car heading that way, as Quat::LookRotation gives it; on level ground, where
+// every lane of a town runs, straight from the half angle of its heading.
+engine::Quat Facing(Vec3 heading) {
+  if (heading.y != 0.0f) return engine::Quat::LookRotation(heading);
+  const float length = std::sqrt(heading.x * heading.x + heading.z * heading.z);
+  if (!(length > 0.0f)) return engine::Quat::Identity();
+  const float turnCos = heading.z / length;
+  const float halfCos = std::sqrt(std::max(0.0f, (1.0f + turnCos) * 0.5f));
+  const float halfSin =
+      std::copysign(std::sqrt(std::max(0.0f, (1.0f - turnCos) * 0.5f)), heading.x);
+  return engine::Quat{0.0f, halfSin, 0.0f, halfCos};
+}
+
 }  // namespace
 
 void TrafficManager::SetAmount(int count) {
@@ -398,7 +411,7 @@ void TrafficManager::Pose(TrafficCar& car) const {
   const Vec3 front = lane.PositionAt(car.distance() + kAxleHalf);
   const Vec3 heading = front - rear;
   car.transform().SetPositionAndRotation((rear + front) * 0.5f + Vec3::Up() * kRideHeight,
-                                         engine::Quat::LookRotation(heading));
+                                         Facing(heading));
 }
 
 void TrafficManager::Reflect(engine::TypeBuilder<TrafficManager>& builder) {
