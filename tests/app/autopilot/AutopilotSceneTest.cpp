@@ -19,6 +19,7 @@
 #include "game/core/Selections.h"
 #include "game/rules/TrafficLight.h"
 #include "game/rules/ZebraCrossing.h"
+#include "game/school/GameManager.h"
 #include "packages/town/TownGrid.h"
 #include "packages/traffic/Lane.h"
 #include "packages/traffic/RoadGraph.h"
@@ -52,6 +53,13 @@ class SchoolDrive : public ::testing::Test {
     scene_ = engine_.ActiveScene();
     pilot_ = std::make_unique<Autopilot>(*scene_);
     ASSERT_TRUE(pilot_->HasCar());
+    game::GameManager::Instance->onBooked.AddListener(
+        [this](const engine::GameObject& by, int) { booked_.push_back(&by); });
+  }
+
+  // Whether the level controller has booked this verdict since the start.
+  bool Booked(const engine::GameObject& verdict) const {
+    return std::find(booked_.begin(), booked_.end(), &verdict) != booked_.end();
   }
 
   vehicle::CarController& Car() { return *vehicle::CarController::ActivePlayer(*scene_); }
@@ -73,6 +81,7 @@ class SchoolDrive : public ::testing::Test {
   engine::Engine engine_;
   engine::Scene* scene_ = nullptr;
   std::unique_ptr<Autopilot> pilot_;
+  std::vector<const engine::GameObject*> booked_;
 };
 
 TEST_F(SchoolDrive, WaitsInsideTheLightsZoneUntilGreenThenGoes) {
@@ -86,12 +95,12 @@ TEST_F(SchoolDrive, WaitsInsideTheLightsZoneUntilGreenThenGoes) {
     const float z = Car().transform().position().z;
     if (z > -35.0f && light->state() != State::Green) leftOnRed = true;
     if (z > -47.0f && z < -35.0f && std::abs(Car().ForwardSpeed()) < 0.2f) stoodInZone = true;
-    if (broken.activeSelf()) leftOnRed = true;
   };
-  ASSERT_TRUE(DriveUntil([&] { return followed.activeSelf(); }, 120.0, watch))
+  ASSERT_TRUE(DriveUntil([&] { return Booked(followed); }, 120.0, watch))
       << pilot_->doing() << " at z " << Car().transform().position().z;
   EXPECT_TRUE(stoodInZone);
   EXPECT_FALSE(leftOnRed);
+  EXPECT_FALSE(Booked(broken));
 }
 
 // The town's own cars at the junction obey the light the learner waits at: its street stops on
