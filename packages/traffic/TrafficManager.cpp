@@ -163,18 +163,23 @@ void TrafficManager::RemoveAll() {
     if (TrafficCar* one = car.TryGet()) engine::Destroy(one->gameObject());
   }
   cars_.clear();
+  live_.clear();
 }
 
 void TrafficManager::FixedUpdate() {
   if (!running_ || !graph_ || graph_->LaneCount() == 0) return;
   const float step = engine::Time::DeltaTime();
-  cars_.erase(std::remove_if(cars_.begin(), cars_.end(),
-                             [](const engine::Ref<TrafficCar>& car) { return !car.IsAlive(); }),
-              cars_.end());
+  const auto gone = [](const engine::Ref<TrafficCar>& car) { return !car.IsAlive(); };
+  cars_.erase(std::remove_if(cars_.begin(), cars_.end(), gone), cars_.end());
   retryIn_ -= step;
   if (static_cast<int>(cars_.size()) < amount && retryIn_ <= 0.0f) {
     FillUp();
     retryIn_ = kRetrySeconds;
+  }
+  // Looked up once for the step: nothing destroys a car between here and its move.
+  live_.clear();
+  for (const auto& ref : cars_) {
+    if (TrafficCar* car = ref.TryGet()) live_.push_back(car);
   }
   Drive(step);
 }
@@ -284,9 +289,7 @@ void TrafficManager::FindObstacles() {
   auto* world = scene().FindService<engine::PhysicsWorld>();
   if (world == nullptr) return;
   own_.clear();
-  for (const auto& ref : cars_) {
-    if (const TrafficCar* car = ref.TryGet()) own_.push_back(&car->gameObject());
-  }
+  for (const TrafficCar* car : live_) own_.push_back(&car->gameObject());
   std::sort(own_.begin(), own_.end());
   for (size_t i = 0; i < world->BodyCount(); ++i) {
     const engine::Rigidbody& body = world->BodyAt(i);
@@ -301,18 +304,12 @@ void TrafficManager::FindObstacles() {
 void TrafficManager::Drive(float seconds) {
   FindObstacles();
   // Cars of each lane in driving order, so each knows the one in front without searching.
-  std::vector<std::vector<TrafficCar*>> byLane(static_cast<size_t>(graph_->LaneCount()));
-  for (const auto& ref : cars_) {
-    if (TrafficCar* car = ref.TryGet()) byLane[static_cast<size_t>(car->lane())].push_back(car);
-  }
-  struct Plan {
-    TrafficCar* car;
-    float distance;
-    float speed;
-    float acceleration;
-  };
-  std::vector<Plan> plans;
-  plans.reserve(cars_.size());
+  std::vector<std::vector<TrafficCar*>>& byLane = byLane_;
+  byLane.resize(static_cast<size_t>(graph_->LaneCount()));
+  for (auto& cars : byLane) cars.clear();
+  for (TrafficCar* car : live_) byLane[static_cast<size_t>(car->lane())].push_back(car);
+  std::vector<Plan>& plans = plans_;
+  plans.clear();
   for (size_t laneIndex = 0; laneIndex < byLane.size(); ++laneIndex) {
     auto& cars = byLane[laneIndex];
     const Lane& lane = graph_->lane(static_cast<int>(laneIndex));

@@ -91,7 +91,17 @@ class TrafficManager : public engine::Behaviour {
 
   std::shared_ptr<RoadGraph> graph_;
   std::vector<engine::Ref<TrafficCar>> cars_;
-  // This step's, and the scratch lists that find them.
+  // This step's cars, those of each lane in driving order, what each of them will do, and the
+  // obstacles with the scratch list that finds them: kept from step to step for their room.
+  struct Plan {
+    TrafficCar* car;
+    float distance;
+    float speed;
+    float acceleration;
+  };
+  std::vector<TrafficCar*> live_;
+  std::vector<std::vector<TrafficCar*>> byLane_;
+  std::vector<Plan> plans_;
   std::vector<Obstacle> obstacles_;
   std::vector<const engine::GameObject*> own_;
   CarFollowing following_;
