@@ -24,9 +24,10 @@ MissionRun::List ListOf(Kind kind) {
   return kind == Kind::Parking ? MissionRun::List::Parking : MissionRun::List::OneTouch;
 }
 
-// What the options ask for, checked against what the game holds; a number the game lacks is
-// an error naming what there is (exit 2).
-int ItemsAsked(engine::Engine& engine, const Options& options, std::vector<AutoplayItem>& items) {
+}  // namespace
+
+int AutoplayItems(engine::Engine& engine, const Options& options,
+                  std::vector<AutoplayItem>& items) {
   const bool all = options.autoplay == "all";
   if (all || options.autoplayList.empty()) {
     const int count = DrivingSchoolLevelCount(engine);
@@ -74,8 +75,6 @@ int ItemsAsked(engine::Engine& engine, const Options& options, std::vector<Autop
   return 0;
 }
 
-}  // namespace
-
 int DrivingSchoolLevelCount(engine::Engine& engine) {
   game::MainMenuSelections::LevelNo = 0;
   if (!engine.Scenes().LoadNow("GamePlay")) return 0;
@@ -88,7 +87,7 @@ int RunAutoplay(engine::Engine& engine, const Options& options) {
   // The run's own report is on standard output; errors still show, as in any other run.
   engine::Log::SetEchoFrom(engine::LogLevel::Error);
   std::vector<AutoplayItem> items;
-  if (const int refused = ItemsAsked(engine, options, items)) return refused;
+  if (const int refused = AutoplayItems(engine, options, items)) return refused;
   try {
     return RunAutoplay(engine, items, std::cout);
   } catch (const AutoplayStopped&) {

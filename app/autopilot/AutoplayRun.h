@@ -35,6 +35,10 @@ struct AutoplayItem {
 //
 // A stop requested meanwhile (StopRequest) ends the run at its next frame with 130.
 int RunAutoplay(engine::Engine& engine, const Options& options);
+// The runs the options ask for, checked against what the game holds (it loads the scenes to
+// count): 0, or the exit status of a refusal, whose reason it prints (a number the game lacks
+// is an error naming what there is, 2).
+int AutoplayItems(engine::Engine& engine, const Options& options, std::vector<AutoplayItem>& items);
 // The number of Driving School levels the shipped scene holds (it loads the scene to count).
 int DrivingSchoolLevelCount(engine::Engine& engine);
 int RunAutoplay(engine::Engine& engine, const std::vector<AutoplayItem>& items, std::ostream& out);

@@ -3,7 +3,6 @@
 // and every Parking and One-Touch mission of the game parked under the autopilot, headless on
 // the virtual clock: seconds of game time per second of CPU and the process's peak memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <ctime>
@@ -18,6 +17,7 @@
 #include "app/autopilot/ParkingPlanner.h"
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameSetup.h"
+#include "bench/autoplay/TimedAutoplay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,12 +28,6 @@ namespace {
 
 using app::GroundBox;
 using app::GroundPose;
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
-}
 
 GroundBox Box(float x, float z, float width, float length) {
   return {x, z, width * 0.5f, length * 0.5f, 0.0f};
@@ -107,20 +101,14 @@ void BM_ParkFixture(benchmark::State& state) {
   }
   state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
   state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
-  state.counters["peak_rss_MB"] = PeakMegabytes();
+  state.counters["peak_rss_MB"] = bench::PeakMegabytes();
 }
 BENCHMARK(BM_ParkFixture)->DenseRange(0, 1)->Unit(benchmark::kSecond)->Iterations(3);
 
 // Every mission of both lists, as `drivetown --headless --autoplay all` plays them after the
 // school, on a fresh in-memory store.
 void BM_AllMissions(benchmark::State& state) {
-  engine::Log::SetEcho(false);
-  double gameSeconds = 0.0;
-  double cpuSeconds = 0.0;
-  int missions = 0;
-  for (auto _ : state) {
-    engine::Engine engine;
-    app::InstallGame(engine, app::Options{});
+  bench::TimeAutoplay(state, [](engine::Engine& engine, std::string& why) {
     std::vector<app::AutoplayItem> items;
     for (auto [kind, list] :
          {std::pair{app::AutoplayItem::Kind::Parking, app::MissionRun::List::Parking},
@@ -128,27 +116,9 @@ void BM_AllMissions(benchmark::State& state) {
       const int count = app::MissionRun::Count(engine, list);
       for (int mission = 0; mission < count; ++mission) items.push_back({kind, mission});
     }
-    missions = static_cast<int>(items.size());
-    if (items.empty()) {
-      state.SkipWithError("the game has no mission scenes");
-      break;
-    }
-    std::ostringstream report;
-    const double began = engine.clock().time;
-    const std::clock_t start = std::clock();
-    const int status = app::RunAutoplay(engine, items, report);
-    cpuSeconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    gameSeconds += engine.clock().time - began;
-    if (status != 0) {
-      state.SkipWithError(report.str().c_str());
-      break;
-    }
-  }
-  state.counters["missions"] = missions;
-  state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
-  state.counters["game_s"] =
-      gameSeconds / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-  state.counters["peak_rss_MB"] = PeakMegabytes();
+    if (items.empty()) why = "the game has no mission scenes";
+    return items;
+  });
 }
 BENCHMARK(BM_AllMissions)->Unit(benchmark::kSecond)->Iterations(1);
 
