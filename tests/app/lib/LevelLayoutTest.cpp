@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Selections.h"
+#include "game/rules/TeachingPrompt.h"
 
 namespace app {
 namespace {
@@ -256,6 +257,29 @@ TEST_P(LevelLayout, TheBeltsVerdictCoversANoteWholeOrNotAtAll) {
           << Describe(under);
     }
     Object(verdict).SetActive(false);
+  }
+}
+
+// A check's verdict often comes while its own prompt is still up: the verdict must leave the
+// prompt's card readable, in every lesson.
+TEST_P(LevelLayout, AChecksVerdictLeavesItsPromptReadable) {
+  game::MainMenuSelections::LevelNo = 1;
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine_.RunFrames(2, kFrame);
+  const auto checks = engine_.ActiveScene()->FindComponents<game::TeachingPrompt>(true);
+  ASSERT_FALSE(checks.empty());
+  for (game::TeachingPrompt* check : checks) {
+    GameObject& prompt = check->Prompt();
+    const Rect card = prompt.GetComponent<engine::RectTransform>()->ScreenRect();
+    for (const auto& sibling : prompt.parent()->Children()) {
+      if (sibling.get() == &prompt) continue;
+      const auto* placed = sibling->GetComponent<engine::RectTransform>();
+      if (placed == nullptr) continue;
+      const Rect verdict = placed->ScreenRect();
+      EXPECT_FALSE(verdict.Overlaps(card))
+          << check->gameObject().Name() << "'s " << sibling->Name() << " at " << Describe(verdict)
+          << " lies over its prompt at " << Describe(card);
+    }
   }
 }
 
