@@ -424,24 +424,26 @@ TEST_P(GarageSpecLayout, NoFigureLiesOverItsBarOrPastThePanel) {
 // A shop's panel may cover a garage button whole, but never only part of it: a button cut by a
 // panel's edge looks pressable and is not.
 TEST_P(GarageSpecLayout, NoShopPanelCutsAcrossAGarageButton) {
-  const std::vector<std::pair<std::string, std::vector<std::string>>> shops = {
-      {"", {"Customization/Box", "Customization/Tune"}},
-      {"Customization/Box/Rims", {"RimShop/Box"}},
-      {"Customization/Box/Decals", {"DecalShop/Box"}},
-      {"Customization/Box/Spoilers", {"SpoilerShop/Box"}},
-      {"Customization/Tune/Paint", {"PaintShop/Box"}},
-      {"Customization/Tune/Tuning", {"TuningShop/Box"}}};
+  const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> shops = {
+      {{}, {"Customization/Box", "Customization/Tune"}},
+      {{"Customization/Box/Rims"}, {"RimShop/Box"}},
+      {{"Customization/Box/Decals"}, {"DecalShop/Box"}},
+      {{"Customization/Box/Spoilers"}, {"SpoilerShop/Box"}},
+      {{"Customization/Tune/Paint"}, {"PaintShop/Box"}},
+      {{"Customization/Tune/Paint", "PaintShop/Box/Custom"}, {"PaintShop/ColorPicker"}},
+      {{"Customization/Tune/Tuning"}, {"TuningShop/Box"}}};
   // The saloon, owned: the hatchback has no spoilers to sell.
   engine::Prefs::SetInt("car1", 1);
-  for (const auto& [opener, panels] : shops) {
+  for (const auto& [openers, panels] : shops) {
     OpenGarage();
     PressIn("Cars/Car1");
     PressIn("Customize");
-    if (!opener.empty()) PressIn(opener);
+    for (const std::string& opener : openers) PressIn(opener);
     for (const std::string& panel : panels) {
       ASSERT_TRUE(ShownIn(panel)) << panel;
       const engine::Rect box = RectIn(panel);
-      for (const char* button : {"Select", "Back", "Customize", "Buy"}) {
+      for (const char* button : {"Select", "Back", "Customize", "Buy", "Cars/Car0", "Cars/Car1",
+                                 "Cars/Car2", "Cars/Car3", "Cars/Car4"}) {
         if (!ShownIn(button)) continue;
         const engine::Rect under = RectIn(button);
         EXPECT_TRUE(!box.Overlaps(under) || box.Encloses(under))
