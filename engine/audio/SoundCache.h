@@ -30,8 +30,6 @@ class SoundCache {
   // The user's cache folder for the game: $XDG_CACHE_HOME/drivetown, or ~/.cache/drivetown.
   static std::filesystem::path DefaultFolder();
 
-  const std::filesystem::path& folder() const { return folder_; }
-
   // What a recipe's sound is filed under.
   static uint64_t KeyOf(const nlohmann::json& recipe);
   std::filesystem::path FileOf(std::string_view name, uint64_t key) const;

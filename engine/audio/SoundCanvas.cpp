@@ -60,13 +60,8 @@ PanGains Pan(float pan) {
           static_cast<float>(std::sin(angle) * std::sqrt(2.0))};
 }
 
-}  // namespace
-
-namespace {
-
 int64_t FramesOf(double seconds) {
-  return static_cast<int64_t>(
-      static_cast<size_t>(std::max(0.0, seconds) * SoundCanvas::kFrequency));
+  return static_cast<int64_t>(std::max(0.0, seconds) * SoundCanvas::kFrequency);
 }
 
 }  // namespace

@@ -55,7 +55,6 @@ class SoundCanvas {
 
   double seconds() const { return static_cast<double>(frames_) / kFrequency; }
   int64_t frames() const { return frames_; }
-  bool measuring() const { return measuring_; }
 
   void AddTone(const ToneSpec& tone);
   void AddNoise(const NoiseSpec& noise);
