@@ -18,6 +18,7 @@
 #include "game/core/Selections.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/DriveCamera.h"
+#include "tests/app/lib/ShippedGame.h"
 
 namespace app {
 namespace {
@@ -72,21 +73,7 @@ std::string PartInTheWay(const engine::GameObject& car, Vec3 from, Vec3 along) {
   return "";
 }
 
-class CockpitView : public ::testing::TestWithParam<int> {
- protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    InstallGame(engine_, Options{});
-  }
-  void TearDown() override {
-    engine_.Scenes().UnloadAll();
-    engine::Time::SetTimeScale(1.0f);
-    game::MainMenuSelections::LevelNo = 0;
-    game::GarageSelections::PlayerNo = 0;
-    engine::Log::SetEcho(true);
-  }
-  engine::Engine engine_;
-};
+using CockpitView = ShippedGame<::testing::TestWithParam<int>>;
 
 TEST_P(CockpitView, TheRoadAheadShowsThroughTheWindscreen) {
   game::MainMenuSelections::LevelNo = 1;

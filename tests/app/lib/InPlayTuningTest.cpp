@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/core/Selections.h"
 #include "packages/vehicle/CarController.h"
+#include "tests/app/lib/ShippedGame.h"
 
 namespace app {
 namespace {
@@ -17,19 +18,7 @@ using vehicle::Axle;
 
 // The shipped scenes on a store holding the garage's suspension: the player's car drives on it
 // from one second after the start, each value held to the in-play slider's range.
-class InPlayTuning : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    InstallGame(engine_, Options{});
-  }
-  void TearDown() override {
-    engine_.Scenes().UnloadAll();
-    engine::Time::SetTimeScale(1.0f);
-    engine::Log::SetEcho(true);
-  }
-  engine::Engine engine_;
-};
+using InPlayTuning = ShippedGame<>;
 
 TEST_F(InPlayTuning, TheSavedSuspensionReachesTheCarClampedToTheSliders) {
   const struct {

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Selections.h"
 #include "game/rules/TeachingPrompt.h"
+#include "tests/app/lib/ShippedGame.h"
 
 namespace app {
 namespace {
@@ -42,18 +43,15 @@ void PrintTo(const Window& window, std::ostream* out) {
 
 // The shipped level's interface while driving, at one window shape: what the player reads must
 // never lie over what the player presses, and everything must be on screen.
-class LevelLayout : public ::testing::TestWithParam<Window> {
+class LevelLayout : public ShippedGame<::testing::TestWithParam<Window>> {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
     engine::Screen::SetResolution(GetParam().width, GetParam().height);
-    InstallGame(engine_, Options{});
+    ShippedGame::SetUp();
   }
   void TearDown() override {
-    engine_.Scenes().UnloadAll();
-    engine::Time::SetTimeScale(1.0f);
+    ShippedGame::TearDown();
     engine::Screen::SetResolution(1920, 1080);
-    engine::Log::SetEcho(true);
   }
 
   // A level past the tutorial, with the driving controls and every read-out showing.
@@ -73,8 +71,6 @@ class LevelLayout : public ::testing::TestWithParam<Window> {
   Rect ScreenRectOf(const std::string& path) {
     return Object(path).GetComponent<engine::RectTransform>()->ScreenRect();
   }
-
-  engine::Engine engine_;
 };
 
 std::string Describe(const Rect& r) {

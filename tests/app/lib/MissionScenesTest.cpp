@@ -27,6 +27,7 @@
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/DriveCamera.h"
 #include "packages/vehicle/MobileControls.h"
+#include "tests/app/lib/ShippedGame.h"
 
 namespace app {
 namespace {
@@ -43,19 +44,11 @@ std::ostream& operator<<(std::ostream& out, const MissionScene& c) {
   return out << c.scene;
 }
 
-class MissionScenes : public ::testing::TestWithParam<MissionScene> {
+class MissionScenes : public ShippedGame<::testing::TestWithParam<MissionScene>> {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
     engine::Log::ClearCapture();
-    InstallGame(engine_, Options{});
-  }
-  void TearDown() override {
-    engine_.Scenes().UnloadAll();
-    engine::Time::SetTimeScale(1.0f);
-    game::MainMenuSelections::MissionNo = 0;
-    game::GarageSelections::PlayerNo = 0;
-    engine::Log::SetEcho(true);
+    ShippedGame::SetUp();
   }
   void Open(int mission, int car) {
     game::MainMenuSelections::MissionNo = mission;
@@ -76,8 +69,6 @@ class MissionScenes : public ::testing::TestWithParam<MissionScene> {
       EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     }
   }
-
-  engine::Engine engine_;
 };
 
 TEST_P(MissionScenes, SixMissionsWithTheirListsAndTheGarageCarsInGarageOrder) {

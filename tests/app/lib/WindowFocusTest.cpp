@@ -8,29 +8,22 @@
 #include "game/core/Selections.h"
 #include "game/school/GameManager.h"
 #include "packages/ads/CallLog.h"
+#include "tests/app/lib/ShippedGame.h"
 
 namespace app {
 namespace {
 
 // The shipped Driving School, level 1, as the window would show it.
-class WindowFocus : public ::testing::Test {
+class WindowFocus : public ShippedGame<> {
  protected:
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    InstallGame(engine_, Options{});
+    ShippedGame::SetUp();
     game::MainMenuSelections::LevelNo = 1;
     ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
     engine_.RunFrames(2, 1.0 / 60.0);
     ads::CallLog::Clear();
   }
-  void TearDown() override {
-    engine_.Scenes().UnloadAll();
-    engine::Time::SetTimeScale(1.0f);
-    engine::Log::SetEcho(true);
-  }
   engine::GameObject& PausePanel() { return *game::GameManager::Instance->PausePanel; }
-
-  engine::Engine engine_;
 };
 
 TEST_F(WindowFocus, LosingFocusPausesTheRunOnceAndComingBackLeavesThePauseToThePlayer) {
