@@ -12,29 +12,40 @@
 namespace engine {
 
 bool StaticBatcher::Member::operator==(const Member& other) const {
-  return renderer == other.renderer && mesh == other.mesh && farMesh == other.farMesh &&
+  return renderer == other.renderer && material == other.material &&
+         castShadows == other.castShadows && mesh == other.mesh && farMesh == other.farMesh &&
          version == other.version && std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
 }
 
 void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
-  std::map<Key, std::vector<Member>> wanted;
+  std::vector<Member>& current = scratch_;
+  current.clear();
   for (const MeshRenderer* renderer : renderers) {
     if (!renderer->isStatic()) continue;
     const Mesh* mesh = renderer->mesh().TryGet();
     const Material* material = renderer->sharedMaterial().TryGet();
     if (mesh == nullptr || material == nullptr || mesh->indices.empty()) continue;
-    const Mesh* farMesh = renderer->farMesh().TryGet();
-    const bool layered = farMesh != nullptr;
-    const Matrix4 matrix = renderer->transform().LocalToWorld();
+    current.push_back(Member{renderer, material, renderer->castShadows(), mesh,
+                             renderer->farMesh().TryGet(), renderer->Version(),
+                             renderer->transform().LocalToWorld()});
+  }
+  rebuilt_ = 0;
+  // Still scenery stays still: most frames find everything as it was.
+  if (cellSize_ == seenCellSize_ && current == seen_) return;
+  seen_ = current;
+  seenCellSize_ = cellSize_;
+
+  std::map<Key, std::vector<Member>> wanted;
+  for (Member& member : current) {
+    const bool layered = member.farMesh != nullptr;
     // The object's origin picks the cell: cheap, and an object never straddles two batches.
     const float cell = layered ? cellSize_ / kLayeredCellDivisions : cellSize_;
-    const Key key{material, renderer->castShadows(), layered,
-                  static_cast<int>(std::floor(matrix.At(0, 3) / cell)),
-                  static_cast<int>(std::floor(matrix.At(2, 3) / cell))};
-    wanted[key].push_back(Member{renderer, mesh, farMesh, renderer->Version(), matrix});
+    const Key key{member.material, member.castShadows, layered,
+                  static_cast<int>(std::floor(member.matrix.At(0, 3) / cell)),
+                  static_cast<int>(std::floor(member.matrix.At(2, 3) / cell))};
+    wanted[key].push_back(std::move(member));
   }
 
-  rebuilt_ = 0;
   std::map<Key, Group> next;
   for (auto& [key, members] : wanted) {
     Group group;

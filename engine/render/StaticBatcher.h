@@ -43,8 +43,9 @@ struct StaticBatch {
 };
 
 // Keeps the static batches of a scene in step with its static renderers. Every frame it checks
-// each static renderer's place, mesh, material and flags against what it merged last time and
-// rebuilds only the cells where something changed.
+// each static renderer's place, mesh, material and flags against what it merged last time: a
+// frame where nothing changed costs one comparison, otherwise only the cells where something
+// changed are rebuilt.
 class StaticBatcher {
  public:
   // Edge of the square cells static geometry is grouped in, in metres: small enough that the
@@ -67,6 +68,8 @@ class StaticBatcher {
  private:
   struct Member {
     const MeshRenderer* renderer;
+    const Material* material;
+    bool castShadows;
     const Mesh* mesh;
     const Mesh* farMesh;
     uint64_t version;
@@ -85,6 +88,11 @@ class StaticBatcher {
 
   float cellSize_ = kDefaultCellSize;
   std::map<Key, Group> groups_;
+  // Every static renderer as the last Update saw it, in the order given, and the cell size then
+  // (0 before the first Update).
+  std::vector<Member> seen_;
+  float seenCellSize_ = 0.0f;
+  std::vector<Member> scratch_;  // this Update's view, kept for its capacity
   std::vector<std::shared_ptr<StaticBatch>> batches_;
   size_t rebuilt_ = 0;
   uint64_t nextSerial_ = 1;
