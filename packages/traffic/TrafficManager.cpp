@@ -89,21 +89,20 @@ bool TrafficManager::Passing(const TrafficSignal& signal) const {
     const float front = car->distance() + kCarLength * 0.5f;
     for (const StopPoint& stop : lane.stops()) {
       if (stop.sign || stop.signal.lock().get() != &signal) continue;
-      // Judged as the car judges whether to stop there.
       const float past = lane.Ahead(stop.distance, front);
       if (past < stop.keepClear + kCarLength) {
-        if (past > kOvershoot || !following_.CanStopWithin(car->speed(), kOvershoot - past)) {
-          return true;
-        }
+        if (past > kOvershoot || !HoldsAtRed(car->speed(), -past)) return true;
         continue;
       }
       const float toLine = lane.Ahead(front, stop.distance);
-      if (toLine <= kLongestLook && !following_.CanStopWithin(car->speed(), toLine + kOvershoot)) {
-        return true;
-      }
+      if (toLine <= kLongestLook && !HoldsAtRed(car->speed(), toLine)) return true;
     }
   }
   return false;
+}
+
+bool TrafficManager::HoldsAtRed(float speed, float toLine) const {
+  return following_.CanStopWithin(speed, toLine + kOvershoot);
 }
 
 std::vector<TrafficCar*> TrafficManager::Cars() const {
@@ -340,7 +339,7 @@ void TrafficManager::Drive(float seconds) {
       }
       const float toRed =
           lane.DistanceToRedStop(front, kLongestLook, car.stoodAtSign(), kOvershoot);
-      if (toRed < gap && following_.CanStopWithin(speed, toRed + kOvershoot)) {
+      if (toRed < gap && HoldsAtRed(speed, toRed)) {
         gap = toRed + following_.settings().standingGap - 0.5f;
         closing = speed;
       }

@@ -83,6 +83,9 @@ class TrafficManager : public engine::Behaviour {
     engine::Vec3 velocity;
   };
   void FindObstacles();
+  // Whether a car at `speed` whose front is `toLine` metres short of a red line (over it when
+  // negative) stops for it: how the cars decide and how those on foot judge them alike.
+  bool HoldsAtRed(float speed, float toLine) const;
   void Drive(float seconds);
   // The gap from a car's front to the nearest obstacle in its way along its lane, or
   // Lane::kNone; `obstacleSpeed` gets that one's speed along the lane.
