@@ -4,9 +4,7 @@
 // the virtual clock: seconds of game time per second of CPU and the process's peak memory.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <ctime>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +19,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/math/MathUtil.h"
 #include "engine/scene/SceneFile.h"
 
 namespace {

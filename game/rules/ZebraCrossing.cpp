@@ -7,6 +7,7 @@
 #include "game/rules/Crossing.h"
 #include "game/school/PlayerZone.h"
 #include "packages/town/TownGrid.h"
+#include "packages/traffic/TrafficManager.h"
 
 namespace game {
 

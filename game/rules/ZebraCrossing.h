@@ -4,8 +4,11 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/List.h"
 #include "game/rules/TeachingPrompt.h"
-#include "packages/traffic/TrafficManager.h"
 #include "packages/traffic/TrafficSignal.h"
+
+namespace traffic {
+class TrafficManager;
+}
 
 namespace game {
 
