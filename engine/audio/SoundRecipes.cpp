@@ -377,6 +377,7 @@ SoundSet LoadSoundRecipes(const std::string& path, const SoundOptions& options) 
   // before any is registered: a faulty file changes nothing.
   struct Job {
     std::string name;
+    std::string at;
     const json* recipe;
     std::shared_ptr<AudioClip> clip;
     bool make = false;
@@ -384,9 +385,9 @@ SoundSet LoadSoundRecipes(const std::string& path, const SoundOptions& options) 
   };
   std::vector<Job> jobs;
   for (const auto& [name, recipe] : document["sounds"].items()) {
-    const std::string at = JsonPath("/sounds", name);
-    jobs.push_back(Job{name, &recipe, BuildSound(recipe, context, at, SoundDetail::LengthOnly),
-                       false, nullptr});
+    std::string at = JsonPath("/sounds", name);
+    auto measured = BuildSound(recipe, context, at, SoundDetail::LengthOnly);
+    jobs.push_back(Job{name, std::move(at), &recipe, std::move(measured), false, nullptr});
   }
   SoundSet set;
   if (options.detail == SoundDetail::Samples) {
@@ -408,7 +409,7 @@ SoundSet LoadSoundRecipes(const std::string& path, const SoundOptions& options) 
     for (size_t i = next++; i < jobs.size(); i = next++) {
       if (!jobs[i].make) continue;
       try {
-        jobs[i].clip = BuildSound(*jobs[i].recipe, context, JsonPath("/sounds", jobs[i].name));
+        jobs[i].clip = BuildSound(*jobs[i].recipe, context, jobs[i].at);
       } catch (...) {
         jobs[i].failure = std::current_exception();
       }

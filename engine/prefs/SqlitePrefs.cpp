@@ -1,12 +1,10 @@
 #include "engine/prefs/SqlitePrefs.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <bit>
 #include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
