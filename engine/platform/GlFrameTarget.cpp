@@ -54,7 +54,6 @@ void GlFrameTarget::Prepare(int width, int height, int samples) {
   samples_ = samples;
   if (samples_ == 0) return;
 
-  // Depth alone: nothing the game draws uses a stencil.
   // A resolve into a buffer of another format is refused by OpenGL ES: the samples take the
   // window's own format.
   glBindFramebuffer(GL_FRAMEBUFFER, window_);
@@ -70,6 +69,7 @@ void GlFrameTarget::Prepare(int width, int height, int samples) {
                                    width, height);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                             multisampledColor_);
+  // Depth alone: nothing the game draws uses a stencil.
   glGenRenderbuffers(1, &multisampledDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, multisampledDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
