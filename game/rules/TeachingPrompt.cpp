@@ -121,7 +121,6 @@ engine::Routine TeachingPrompt::DismissAfterDelay(float delay) {
   if (co.IsValid()) {
     StopRoutine(co);
     co = {};
-    Prompt().SetActive(false);
   }
   if (held) HandOn();
 }
