@@ -189,7 +189,7 @@ std::string UsageText() {
          "  --profile-frame     in a window: print at exit where a frame's time goes\n"
          "                      (simulation, scene walk, draw submission, driver wait)\n"
          "  --data-dir DIR      keep saved progress in DIR (and the sound cache in DIR/cache)\n"
-         "  --cache-dir DIR     keep the generated music in DIR\n"
+         "  --cache-dir DIR     keep the generated music under DIR\n"
          "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"
          "  --autoplay N|all    let the built-in driver play level N (1-6), or every level\n"
          "                      and then every Parking and One-Touch mission;\n"
@@ -211,7 +211,7 @@ std::string UsageText() {
          "\n"
          "(--data-dir DIR keeps it in DIR instead); the generated music is kept in\n"
          "  " +
-         (engine::SoundCache::DefaultFolder() / "sounds").string() +
+         engine::SoundCache::SoundsIn(engine::SoundCache::DefaultFolder()).string() +
          "\n"
          "\n"
          "Keys (the on-screen buttons show theirs):\n" +

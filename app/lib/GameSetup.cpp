@@ -167,7 +167,8 @@ void InstallGame(engine::Engine& engine, const Options& options) {
   if (options.headless) {
     sounds.detail = engine::SoundDetail::LengthOnly;
   } else {
-    sounds.cache = std::make_shared<engine::SoundCache>(SoundCacheFolder(options) / "sounds");
+    sounds.cache = std::make_shared<engine::SoundCache>(
+        engine::SoundCache::SoundsIn(SoundCacheFolder(options)));
   }
   engine::SoundSet made = engine::LoadSoundRecipes((content / "sounds.json").string(), sounds);
   if (!made.unmade.empty()) {

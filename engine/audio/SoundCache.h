@@ -29,6 +29,10 @@ class SoundCache {
 
   // The user's cache folder for the game: $XDG_CACHE_HOME/drivetown, or ~/.cache/drivetown.
   static std::filesystem::path DefaultFolder();
+  // Where the sounds go inside a cache folder such as DefaultFolder().
+  static std::filesystem::path SoundsIn(const std::filesystem::path& cacheFolder) {
+    return cacheFolder / "sounds";
+  }
 
   // What a recipe's sound is filed under.
   static uint64_t KeyOf(const nlohmann::json& recipe);
