@@ -12,8 +12,9 @@ void TeachingPrompt::Reflect(engine::TypeBuilder<TeachingPrompt>& b) {
   b.Op("used", &TeachingPrompt::used);
 }
 
-bool TeachingPrompt::Paused() {
-  return engine::Time::TimeScale() == 0.0f;
+std::optional<float> TeachingPrompt::HeldTimeScale() const {
+  if (!holding_) return std::nullopt;
+  return pace_.slowScale;
 }
 
 void TeachingPrompt::Teach() {
@@ -85,24 +86,29 @@ void TeachingPrompt::Retire() {
   if (co.IsValid()) StopRoutine(co);
   co = {};
   Prompt().SetActive(false);
-  if (!HandOn() && !Paused()) engine::Time::SetTimeScale(1.0f);
+  if (!HandOn()) End(scene(), this);
+}
+
+float TeachingPrompt::RampTarget(bool restore) const {
+  // A restore goes back to the slow motion another part still holds (a tutorial zone's, say),
+  // which may begin or end while the ramp runs.
+  return restore ? SpeedAfter(scene(), this) : pace_.slowScale;
 }
 
 engine::Routine TeachingPrompt::ScaleTime() {
   const bool restore = times != 0;
-  const float target = restore ? 1.0f : pace_.slowScale;
   const float start = engine::Time::TimeScale();
   float elapsed = 0.0f;
   while (elapsed < kRampSeconds) {
     // While the game is paused the ramp waits where it is instead of undoing the pause.
     if (!Paused()) {
       elapsed += pace_.realTime ? engine::Time::UnscaledDeltaTime() : engine::Time::DeltaTime();
-      engine::Time::SetTimeScale(start +
-                                 (target - start) * std::clamp(elapsed / kRampSeconds, 0.0f, 1.0f));
+      engine::Time::SetTimeScale(start + (RampTarget(restore) - start) *
+                                             std::clamp(elapsed / kRampSeconds, 0.0f, 1.0f));
     }
     co_await engine::NextFrame();
   }
-  if (!Paused()) engine::Time::SetTimeScale(target);
+  if (!Paused()) engine::Time::SetTimeScale(RampTarget(restore));
   if (!restore) co_return;
   if (pace_.realTime) {
     co_await engine::RealSeconds(kRestoreHoldSeconds);
@@ -116,7 +122,7 @@ engine::Routine TeachingPrompt::DismissAfterDelay(float delay) {
   const bool held = holding_;
   holding_ = false;
   // Dismissed early and the slow motion handed on: it is the next prompt's now.
-  if (!Paused() && (held || !OtherPromptUp())) engine::Time::SetTimeScale(1.0f);
+  if (held || !OtherPromptUp()) End(scene(), this);
   Prompt().SetActive(false);
   if (co.IsValid()) {
     StopRoutine(co);

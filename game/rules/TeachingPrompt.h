@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "game/school/SlowMotion.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace game {
 // Checks that prompt while another check's prompt is up wait in line, hidden: two cards in one
 // place read as one, and Enter would dismiss only the top one. Dismissing a prompt hands the
 // slow motion to the next in line instead of restoring normal speed in between.
-class TeachingPrompt : public engine::Behaviour {
+class TeachingPrompt : public SlowMotion {
  public:
   // Game seconds (or real seconds, for a real-time prompt) a ramp of the time scale takes.
   static constexpr float kRampSeconds = 0.5f;
@@ -36,6 +36,9 @@ class TeachingPrompt : public engine::Behaviour {
   // The prompt's button: hides the prompt and ramps back to normal speed from wherever the
   // slow-down has got to.
   void used();
+
+  // The prompt's slow motion, from showing the prompt until it is dismissed or retired.
+  std::optional<float> HeldTimeScale() const override;
 
   // For drivers and tests that read the check.
   bool PromptDismissed() const { return times != 0; }
@@ -65,9 +68,7 @@ class TeachingPrompt : public engine::Behaviour {
   engine::RoutineHandle co;
 
  private:
-  // A paused game keeps its time scale of 0: the pause panel's resume sets it back to 1.
-  static bool Paused();
-
+  float RampTarget(bool restore) const;
   // Shows the prompt and starts its ramp (and its auto-dismiss).
   void Show();
   // After this check's prompt has gone: the check that has waited longest shows its prompt and

@@ -1,5 +1,7 @@
 #include "game/school/StartTutorial.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registered.h"
@@ -50,6 +52,11 @@ void StartTutorial::Update() {
   }
 }
 
+void StartTutorial::OnDisable() {
+  // Its waits end with it.
+  zonesRunning_ = 0;
+}
+
 void StartTutorial::Step(int from, int to, bool hideButton) {
   shown_ = to;
   if (hideButton) Button[from]->SetActive(false);
@@ -68,7 +75,7 @@ void StartTutorial::SeatBelt() {
 
 void StartTutorial::ButtonOn() {
   PlayOverlay("Black In");
-  engine::Time::SetTimeScale(kZoneTimeScale);
+  engine::Time::SetTimeScale(std::min(kZoneTimeScale, SpeedAfter(scene(), this)));
   if (count == 0) {
     count = 1;
     // The belt's button (2) stays lit beside the zone's.
@@ -78,14 +85,22 @@ void StartTutorial::ButtonOn() {
     Step(3, 4, false);
   }
   // Each zone runs its own wait, so two zones close together each restore speed on their own.
+  ++zonesRunning_;
   StartRoutine(Wait());
+}
+
+std::optional<float> StartTutorial::HeldTimeScale() const {
+  if (zonesRunning_ == 0) return std::nullopt;
+  return kZoneTimeScale;
 }
 
 engine::Routine StartTutorial::Wait() {
   co_await engine::RealSeconds(kZoneRealSeconds);
-  // Only the tutorial's own slow motion ends here: a game paused meanwhile stays paused until
-  // the player resumes it.
-  if (engine::Time::TimeScale() == kZoneTimeScale) engine::Time::SetTimeScale(1.0f);
+  --zonesRunning_;
+  // Only the tutorial's own slow motion ends here: a speed someone else set meanwhile is theirs,
+  // and a game paused meanwhile stays paused until the player resumes it. Each zone ends its own
+  // slow motion, so two zones close together do not add up.
+  if (engine::Time::TimeScale() == kZoneTimeScale) End(scene(), this);
   PlayOverlay("Black Out");
 }
 

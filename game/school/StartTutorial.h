@@ -2,19 +2,20 @@
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/List.h"
 #include "engine/ui/Image.h"
+#include "game/school/SlowMotion.h"
 #include "packages/vehicle/MobileControls.h"
 
 namespace game {
 
 // The guided first level: highlighted buttons with their instructions, one after another (start
 // the vehicle, fasten the belt, then one step at each of two tutorial zones). At a zone the
-// screen darkens and the game drops to quarter speed for two real seconds.
-class StartTutorial : public engine::Behaviour {
+// screen darkens and the game drops to quarter speed for two real seconds, or stays at a teaching
+// prompt's deeper slow motion.
+class StartTutorial : public SlowMotion {
  public:
   static constexpr float kZoneTimeScale = 0.25f;
   static constexpr double kZoneRealSeconds = 2.0;
@@ -40,6 +41,9 @@ class StartTutorial : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  void OnDisable() override;
+
+  std::optional<float> HeldTimeScale() const override;
 
   void StartVehicle();
   void SeatBelt();
@@ -54,6 +58,8 @@ class StartTutorial : public engine::Behaviour {
   void PlayOverlay(const char* state);
 
   int count = 0;
+  // Zones whose two real seconds are still running.
+  int zonesRunning_ = 0;
   // The step whose button and notification are lit last.
   int shown_ = 0;
   bool beltStepRetold_ = false;

@@ -1,10 +1,12 @@
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/school/SlowMotion.h"
 #include "tests/game/run/RunFixture.h"
 
 namespace game::testing {
@@ -162,6 +164,36 @@ TEST_F(Tutorial, TheEndOfTheSlowMotionLeavesAnotherSlowMotionAlone) {
   RealSeconds(1.1);
   EXPECT_EQ(engine::Time::TimeScale(), 0.5f);
   EXPECT_EQ(Overlay(), "Black Out");
+}
+
+// Another part of the level holding its own slow motion, as a teaching prompt left up does.
+class HeldSlowMotion : public SlowMotion {
+ public:
+  std::optional<float> HeldTimeScale() const override { return held; }
+  std::optional<float> held;
+};
+
+TEST_F(Tutorial, AZoneGivesBackASlowMotionStillHeldAndNeverSpeedsOneUp) {
+  struct Row {
+    float held;
+    float duringTheZone;
+  };
+  for (const Row row : {Row{0.5f, 0.25f}, Row{0.1f, 0.1f}}) {
+    SCOPED_TRACE(row.held);
+    HeldSlowMotion& prompt =
+        engine_.ActiveScene()->CreateObject("Prompt").AddComponent<HeldSlowMotion>();
+    prompt.held = row.held;
+    engine::Time::SetTimeScale(row.held);
+    tutorial_->ButtonOn();
+    RealSeconds(1.0);
+    EXPECT_EQ(engine::Time::TimeScale(), row.duringTheZone);
+    RealSeconds(1.1);
+    EXPECT_EQ(engine::Time::TimeScale(), row.held);
+    EXPECT_EQ(Overlay(), "Black Out");
+    engine_.ActiveScene()->Destroy(prompt.gameObject());
+    engine::Time::SetTimeScale(1.0f);
+    Frames(1);
+  }
 }
 
 TEST_F(Tutorial, AnOverlayWithoutAnimatorIsReportedAndTheStepStillHappens) {
