@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -14,11 +16,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/FontAtlas.h"
+#include "engine/platform/TextLayout.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawItem.h"
+#include "engine/ui/UiLayout.h"
 #include "game/core/Selections.h"
 #include "game/rules/TeachingPrompt.h"
 #include "tests/app/lib/ShippedGame.h"
@@ -276,6 +282,45 @@ TEST_P(LevelLayout, AChecksVerdictLeavesItsPromptReadable) {
           << check->gameObject().Name() << "'s " << sibling->Name() << " at " << Describe(verdict)
           << " lies over its prompt at " << Describe(card);
     }
+  }
+}
+
+// A verdict is read at a glance while driving: each strip says its judgement and its coins on one
+// line at every window shape, in every lesson.
+TEST_P(LevelLayout, EveryVerdictReadsOnOneLine) {
+  engine::FontAtlas font(engine::FontAtlas::DefaultFontPath());
+  for (int level = 0; level < 6; ++level) {
+    game::MainMenuSelections::LevelNo = level;
+    ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+    engine_.RunFrames(2, kFrame);
+    std::vector<GameObject*> verdicts;
+    for (game::TeachingPrompt* check :
+         engine_.ActiveScene()->FindComponents<game::TeachingPrompt>(true)) {
+      // Other lessons' checks wait in their own, hidden levels.
+      if (!check->Prompt().parent()->activeInHierarchy()) continue;
+      for (const auto& sibling : check->Prompt().parent()->Children()) {
+        if (sibling.get() != &check->Prompt()) verdicts.push_back(sibling.get());
+      }
+    }
+    for (const auto& light : Object("Canvas/LightVerdicts").Children()) {
+      verdicts.push_back(light.get());
+    }
+    ASSERT_GE(verdicts.size(), 3u) << "lesson " << level + 1;
+    for (GameObject* verdict : verdicts) verdict->SetActive(true);
+    int laidOut = 0;
+    for (const engine::UiDrawItem& item :
+         engine::UiLayout::CollectDrawList(*engine_.ActiveScene())) {
+      if (item.kind != engine::UiDrawKind::Text || item.source == nullptr) continue;
+      const GameObject* strip = item.source->parent();
+      if (std::find(verdicts.begin(), verdicts.end(), strip) == verdicts.end()) continue;
+      ++laidOut;
+      const engine::TextLayout layout(font.Face(static_cast<int>(std::lround(item.fontSize))),
+                                      item.text, item.rect, item.alignment);
+      EXPECT_EQ(layout.LineCount(), 1u)
+          << "lesson " << level + 1 << ": \"" << item.text << "\" in " << Describe(item.rect);
+    }
+    EXPECT_EQ(laidOut, static_cast<int>(verdicts.size())) << "lesson " << level + 1;
+    for (GameObject* verdict : verdicts) verdict->SetActive(false);
   }
 }
 
