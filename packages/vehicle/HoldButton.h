@@ -12,8 +12,12 @@ class HoldButton : public engine::Behaviour,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler {
  public:
-  // Held and usable: a button hidden or switched off mid-press lets go.
+  // Held by a finger and usable: a button hidden or switched off mid-press lets go.
   bool held() const { return pressedBy_ != kNone && IsActiveAndEnabled(); }
+
+  // A key or pad trigger standing in for a finger: the press and release events follow it as
+  // they follow a finger, while how far the pedal goes stays the key's own (see held()).
+  void HoldByKeys(bool down);
 
   // Set in the scene: what else a press and a release do (the accelerator also sets the car's
   // drag through the level controller).
@@ -28,7 +32,11 @@ class HoldButton : public engine::Behaviour,
 
  private:
   static constexpr int kNone = -1000;
+  bool pressed() const { return pressedBy_ != kNone || keysHold_; }
+  void TellChange(bool wasPressed);
+
   int pressedBy_ = kNone;
+  bool keysHold_ = false;
 };
 
 }  // namespace vehicle

@@ -38,6 +38,16 @@ DriverInput KeyboardDriver::Read(float seconds, float speedKmh) {
   return DriverInput::Strongest(keys, pad).Clamped();
 }
 
+bool KeyboardDriver::ThrottleAsked() {
+  return KeyBindings::Held(Control::Throttle) ||
+         Input::GetGamepadAxis(GamepadAxis::RightTrigger) > 0.0f;
+}
+
+bool KeyboardDriver::BrakeAsked() {
+  return KeyBindings::Held(Control::Brake) ||
+         Input::GetGamepadAxis(GamepadAxis::LeftTrigger) > 0.0f;
+}
+
 void KeyboardDriver::Release() {
   steer_ = 0.0f;
   throttle_.Release();

@@ -26,6 +26,10 @@ class KeyboardDriver {
   // Lets every key ramp go, as if no key had been held.
   void Release();
 
+  // Whether a key or the pad's trigger asks for the accelerator, or the brake, this frame.
+  static bool ThrottleAsked();
+  static bool BrakeAsked();
+
  private:
   float steer_ = 0.0f;
   ButtonAxis throttle_;

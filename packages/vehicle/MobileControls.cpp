@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "packages/vehicle/DriverInputHub.h"
 #include "packages/vehicle/HoldButton.h"
+#include "packages/vehicle/KeyboardDriver.h"
 #include "packages/vehicle/SteeringWheel.h"
 
 namespace vehicle {
@@ -66,6 +67,15 @@ void MobileControls::Update() {
   left_.Update(Held(leftButton), sensitivity, seconds);
   right_.Update(Held(rightButton), sensitivity, seconds);
   ReadTilt();
+  // Keys and pad work the pedals' own press and release as a finger does (the accelerator's
+  // sets the car's drag), so a car driven from the keyboard slows off the gas as by touch.
+  const bool reachable = WithinReach();
+  if (HoldButton* gas = gasButton.TryGet()) {
+    gas->HoldByKeys(reachable && KeyboardDriver::ThrottleAsked());
+  }
+  if (HoldButton* brake = brakeButton.TryGet()) {
+    brake->HoldByKeys(reachable && KeyboardDriver::BrakeAsked());
+  }
 }
 
 void MobileControls::ApplyLayout(ControlMode mode) {

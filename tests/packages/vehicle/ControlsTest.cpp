@@ -6,6 +6,7 @@
 #include "CarFixture.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -99,6 +100,35 @@ TEST_F(ControlsTest, APedalTellsItsPressAndReleaseOnceEachAndLetsGoWhenHidden) {
   driver_.Press(at);
   gas.gameObject().SetActive(false);
   EXPECT_EQ(heard, (std::vector<std::string>{"press", "release", "press", "release"}));
+}
+
+TEST_F(ControlsTest, AKeyAndAFingerOnOnePedalMakeOnePressReleasedWhenTheLastLetsGo) {
+  MobileControls& controls = Controls();
+  HoldButton& gas = *controls.gasButton;
+  std::vector<std::string> heard;
+  gas.onPress.AddListener([&] { heard.push_back("press"); });
+  gas.onRelease.AddListener([&] { heard.push_back("release"); });
+  const Vec2 at = Centre(gas.gameObject());
+  engine::Input::FeedKeyDown(engine::Key::UpArrow);
+  Seconds(0.1);
+  EXPECT_FALSE(gas.held()) << "how far the pedal goes stays the key's own";
+  driver_.Press(at);
+  engine::Input::FeedKeyUp(engine::Key::UpArrow);
+  Seconds(0.1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"press"})) << "the finger still holds it";
+  driver_.Release(at);
+  EXPECT_EQ(heard, (std::vector<std::string>{"press", "release"}));
+
+  // Held by the key when the controls go away: the pedal lets go, and takes the key back after.
+  engine::Input::FeedKeyDown(engine::Key::UpArrow);
+  Seconds(0.1);
+  controls.gameObject().SetActive(false);
+  controls.gameObject().SetActive(true);
+  Seconds(0.1);
+  engine::Input::FeedKeyUp(engine::Key::UpArrow);
+  Seconds(0.1);
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"press", "release", "press", "release", "press", "release"}));
 }
 
 TEST_F(ControlsTest, EachModeShowsItsOwnPartsAndSteersWithThem) {
