@@ -71,8 +71,16 @@ class ControlsTest : public CarFixture {
 
   Vec2 Centre(const GameObject& object) { return engine::UiDriver::CenterOf(object); }
 
+  // What the pedal tells of its presses and releases, in order.
+  const std::vector<std::string>& Heard(HoldButton& pedal) {
+    pedal.onPress.AddListener([this] { heard_.push_back("press"); });
+    pedal.onRelease.AddListener([this] { heard_.push_back("release"); });
+    return heard_;
+  }
+
   engine::UiDriver driver_{engine_};
   GameObject* canvas_ = nullptr;
+  std::vector<std::string> heard_;
 };
 
 TEST_F(ControlsTest, HoldingTheOnScreenPedalDrivesAndLettingGoStopsDriving) {
@@ -89,9 +97,7 @@ TEST_F(ControlsTest, HoldingTheOnScreenPedalDrivesAndLettingGoStopsDriving) {
 TEST_F(ControlsTest, APedalTellsItsPressAndReleaseOnceEachAndLetsGoWhenHidden) {
   MobileControls& controls = Controls();
   HoldButton& gas = *controls.gasButton;
-  std::vector<std::string> heard;
-  gas.onPress.AddListener([&] { heard.push_back("press"); });
-  gas.onRelease.AddListener([&] { heard.push_back("release"); });
+  const std::vector<std::string>& heard = Heard(gas);
   const Vec2 at = Centre(gas.gameObject());
   driver_.Press(at);
   driver_.Press(at, 0);  // a finger joins the mouse on the same pedal
@@ -105,9 +111,7 @@ TEST_F(ControlsTest, APedalTellsItsPressAndReleaseOnceEachAndLetsGoWhenHidden) {
 TEST_F(ControlsTest, AKeyAndAFingerOnOnePedalMakeOnePressReleasedWhenTheLastLetsGo) {
   MobileControls& controls = Controls();
   HoldButton& gas = *controls.gasButton;
-  std::vector<std::string> heard;
-  gas.onPress.AddListener([&] { heard.push_back("press"); });
-  gas.onRelease.AddListener([&] { heard.push_back("release"); });
+  const std::vector<std::string>& heard = Heard(gas);
   const Vec2 at = Centre(gas.gameObject());
   engine::Input::FeedKeyDown(engine::Key::UpArrow);
   Seconds(0.1);
