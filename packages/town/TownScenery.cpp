@@ -36,6 +36,9 @@ constexpr float kPoleHeight = 3.3f;
 constexpr float kFenceHeight = 3.0f;
 constexpr float kRiverSurface = -0.7f;
 constexpr float kRiverBed = -1.6f;
+constexpr float kRailingHeight = 1.0f;
+constexpr float kRailingPostSpacing = 2.0f;
+constexpr float kRailingInset = 0.15f;
 
 // Texture coordinates from where each face lies in the town, so a texture keeps its size in
 // metres on every box, however big: tarmac, paving and windows line up across neighbours.
@@ -338,27 +341,41 @@ void TownScenery::AddEdgePavement() {
   const float hz = layout_.HalfExtentZ();
   const float pw = layout_.pavementWidth();
   PavementRing(edge, Vec3::Zero(), hx + pw, hz + pw, pw);
+  // The river side is kerbed like every other: a street running up to the water ends at the
+  // riverside street, and a railing along the embankment's edge shows the driver where.
   WallsRound(edge, "Kerb", Vec3::Zero(), hx, hz, -pw * 0.5f, kKerbWallHeight, std::max(pw, 0.4f),
-             features_.river);
-  const float y = kKerbHeight * 0.5f;
-  const float alongX = (hx + pw) * 2.0f;
-  const float alongZ = (hz + pw) * 2.0f;
-  switch (features_.river) {
-    case TownEdge::North:
-      Wall(edge, "Kerb North", {0.0f, y, hz + pw * 0.5f}, {alongX, kKerbHeight, pw});
-      break;
-    case TownEdge::South:
-      Wall(edge, "Kerb South", {0.0f, y, -hz - pw * 0.5f}, {alongX, kKerbHeight, pw});
-      break;
-    case TownEdge::East:
-      Wall(edge, "Kerb East", {hx + pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, alongZ});
-      break;
-    case TownEdge::West:
-      Wall(edge, "Kerb West", {-hx - pw * 0.5f, y, 0.0f}, {pw, kKerbHeight, alongZ});
-      break;
-    case TownEdge::None:
-      break;
+             TownEdge::None);
+  if (features_.river != TownEdge::None) AddRailing(edge);
+}
+
+// Posts and two rails along the outer edge of the pavement on the river's side, laid out for a
+// river to the north and turned to its edge.
+void TownScenery::AddRailing(GameObject& edge) {
+  const bool alongX = features_.river == TownEdge::North || features_.river == TownEdge::South;
+  const float out = (alongX ? layout_.HalfExtentZ() : layout_.HalfExtentX()) +
+                    layout_.pavementWidth() - kRailingInset;
+  const float half =
+      (alongX ? layout_.HalfExtentX() : layout_.HalfExtentZ()) + layout_.pavementWidth();
+  const Heading towards[] = {Heading::North, Heading::East, Heading::South, Heading::West};
+  const TownEdge edges[] = {TownEdge::North, TownEdge::East, TownEdge::South, TownEdge::West};
+  Quat turn;
+  for (int side = 0; side < 4; ++side) {
+    if (edges[side] == features_.river) turn = Quat::LookRotation(HeadingVector(towards[side]));
   }
+  auto railing = std::make_shared<Mesh>();
+  const std::shared_ptr<Mesh> unit = MeshShapes::Box({1.0f, 1.0f, 1.0f});
+  const int posts = static_cast<int>(std::floor(half * 2.0f / kRailingPostSpacing));
+  const float first = -static_cast<float>(posts) * kRailingPostSpacing * 0.5f;
+  for (int post = 0; post <= posts; ++post) {
+    const Vec3 at{first + static_cast<float>(post) * kRailingPostSpacing,
+                  kKerbHeight + kRailingHeight * 0.5f, out};
+    MeshShapes::Append(*railing, *unit, turn * at, turn, {0.12f, kRailingHeight, 0.12f});
+  }
+  for (const float height : {kRailingHeight * 0.5f, kRailingHeight - 0.05f}) {
+    MeshShapes::Append(*railing, *unit, turn * Vec3{0.0f, kKerbHeight + height, out}, turn,
+                       {half * 2.0f, 0.07f, 0.07f});
+  }
+  Draw(edge, "Railing", railing, looks_.pole, true);
 }
 
 // Four strips of paving just inside a rectangle's edges, `width` wide.

@@ -105,6 +105,7 @@ class TownScenery {
   void AddCountryside(engine::GameObject& ground);
   void AddRiver();
   void AddEdgePavement();
+  void AddRailing(engine::GameObject& edge);
   void PavementRing(engine::GameObject& parent, engine::Vec3 centre, float halfX, float halfZ,
                     float width);
   void AddBlock(int i, int j);

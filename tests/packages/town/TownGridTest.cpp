@@ -174,7 +174,7 @@ TEST_F(TownGridTest, AZebraHoldsTheCarsOfBothWaysBeforeItsStripesWhileItsSignalI
   EXPECT_EQ(held, 2) << "one lane each way crosses the stripes";
 }
 
-TEST_F(TownGridTest, KerbsAndTheTownsEdgeAreSolidButTheRiverBankIsOpenAndFatal) {
+TEST_F(TownGridTest, KerbsAreSolidAllRoundARailingLinesTheRiverAndTheBankIsFatal) {
   Open();
   engine::RaycastHit hit;
   // From the northbound lane of the street x = -25 towards the block east of it: the kerb
@@ -182,13 +182,27 @@ TEST_F(TownGridTest, KerbsAndTheTownsEdgeAreSolidButTheRiverBankIsOpenAndFatal) 
   const Vec3 lane = kOrigin + Vec3{-25.0f + 2.5f, 0.5f, 0.0f};
   ASSERT_TRUE(world().Raycast(lane, Vec3::Right(), 20.0f, hit));
   EXPECT_NEAR(hit.distance, 2.5f, 0.05f);
-  // The streets round the town: solid to the south, open to the river in the north.
-  const Vec3 south = kOrigin + Vec3{0.0f, 0.5f, -75.0f - 2.5f};
-  ASSERT_TRUE(world().Raycast(south, Vec3::Back(), 20.0f, hit));
-  EXPECT_NEAR(hit.distance, 2.5f, 0.05f);
-  const Vec3 north = kOrigin + Vec3{0.0f, 0.5f, 75.0f + 2.5f};
-  EXPECT_FALSE(world().Raycast(north, Vec3::Forward(), 30.0f, hit))
-      << "something solid stands between the road and the river";
+  // The streets round the town are kerbed on both sides, the river's too: a street running up
+  // to the water ends at the riverside street.
+  for (const Vec3 outward : {Vec3::Back(), Vec3::Forward()}) {
+    const Vec3 lane = kOrigin + Vec3{0.0f, 0.5f, 0.0f} + outward * (75.0f + 2.5f);
+    ASSERT_TRUE(world().Raycast(lane, outward, 20.0f, hit)) << outward.z;
+    EXPECT_NEAR(hit.distance, 2.5f, 0.05f) << outward.z;
+  }
+  // A railing along the embankment's edge shows where the town ends, all along the river.
+  engine::GameObject* railing = scene().Find("Town/Edge/Railing");
+  ASSERT_NE(railing, nullptr);
+  Vec3 low = Vec3::One() * 1e9f;
+  Vec3 high = Vec3::One() * -1e9f;
+  for (const Vec3 local : railing->GetComponent<engine::MeshRenderer>()->mesh()->positions) {
+    const Vec3 at = railing->transform().position() + local;
+    low = Vec3::Min(low, at);
+    high = Vec3::Max(high, at);
+  }
+  EXPECT_NEAR(high.z, kOrigin.z + 80.0f + 3.0f, 0.15f) << "at the pavement's outer edge";
+  EXPECT_GE(high.y, 1.0f) << "as high as a car's bonnet";
+  EXPECT_LE(low.x, kOrigin.x - 79.0f);
+  EXPECT_GE(high.x, kOrigin.x + 79.0f);
 
   engine::GameObject* bank = scene().Find("Town/River/Bank");
   ASSERT_NE(bank, nullptr);
