@@ -81,14 +81,6 @@ size_t GlRenderer::GpuBytes() const {
 
 void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) {
   ++frame_;
-  // At most one frame is still being drawn while the next is handed over: a swap that does not
-  // wait for the picture (as without vsync, or off screen) would otherwise let the driver queue
-  // frame after frame, each holding its own copy of the commands and buffers.
-  if (inFlight_ != nullptr) {
-    glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0});
-    glDeleteSync(inFlight_);
-    inFlight_ = nullptr;
-  }
   target_.Prepare(width_, height_, plan.samples);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
@@ -113,6 +105,15 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   target_.Resolve();
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
   Finish(stats);
+  // This frame is handed over while the one before is still being drawn, so the driver's
+  // threads draw one frame while the game works out and submits the next. Then the earlier
+  // one is waited for: a swap that does not wait for the picture (as without vsync, or off
+  // screen) would otherwise let the driver queue frame after frame, each holding its own copy
+  // of the commands and buffers.
+  if (inFlight_ != nullptr) {
+    glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0});
+    glDeleteSync(inFlight_);
+  }
   inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (frame_ % 60 == 0) Sweep();
 }
