@@ -125,6 +125,16 @@ class OverlapCallback final : public btCollisionWorld::ContactResultCallback {
   QueryTriggers triggers_;
 };
 
+// Bullet sets aside room for 4096 contacts and 4096 pair algorithms in every world, about 4 MiB,
+// where the busiest level has a dozen pairs of bodies near each other at once; past its pools
+// Bullet takes what more it needs from the heap, so only the memory changes, never what collides.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 // A body and the Bullet objects that carry it. Its solid colliders are the children of one
@@ -183,7 +193,7 @@ class PhysicsWorld::PairFilter final : public btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
