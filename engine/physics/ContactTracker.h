@@ -20,7 +20,9 @@ class Collider;
 // steps.
 class ContactTracker {
  public:
-  static constexpr uint64_t kStepsApartForNewContact = 5;
+  // Half a second at the usual step: a body rocking over a low kerb, or springing back against a
+  // wall it leans on, touches again sooner than that, and that is still the one bump.
+  static constexpr uint64_t kStepsApartForNewContact = 25;
 
   enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
   struct Event {
