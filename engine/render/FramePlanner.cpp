@@ -103,8 +103,13 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   const DetailView detailView = DetailView::Of(plan.cameraPosition, height, camera->fieldOfView());
   for (const auto& batch : world.Batcher().Batches()) {
     const Detail detail = ChooseDetail(batch->bounds, batch->pieceSize, detailView);
-    if (!Shows(batch->version, detail) || batch->indices.empty()) {
-      if (detail == Detail::Hidden) ++stats.culled;
+    const bool shown = Shows(batch->version, detail);
+    if (!shown || batch->indices.empty()) {
+      // A near and a far batch of the same pieces are one thing left out: counted by the one
+      // the detail picks, or by the near one when neither shows.
+      if (shown || (detail == Detail::Hidden && batch->version != BatchVersion::Far)) {
+        ++stats.culled;
+      }
       continue;
     }
     if (view.Intersects(batch->bounds)) {

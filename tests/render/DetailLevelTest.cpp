@@ -148,5 +148,36 @@ TEST_F(FarVersions, WhatIsBelowAPixelIsLeftOutAndTheRestStays) {
   EXPECT_EQ(plan.batches[0]->material, blue_.get());
 }
 
+// The frame report counts the things left out; a row of trees with a far version is two
+// batches, but one thing whichever way it is left out.
+TEST_F(FarVersions, TreesLeftOutCountOnceWhicheverWayTheyAreLeftOut) {
+  struct Case {
+    const char* why;
+    Vec3 at;
+    bool emptyFarVersion;
+    size_t culled;
+  };
+  const Case cases[] = {
+      {"in view and near", {0.0f, 3.0f, 60.0f}, false, 0},
+      {"in view and far", {0.0f, 3.0f, 400.0f}, false, 0},
+      {"behind the camera", {0.0f, 3.0f, -60.0f}, false, 1},
+      {"under a pixel", {0.0f, 3.0f, 5000.0f}, false, 1},
+      {"far, with nothing in its far version", {0.0f, 3.0f, 400.0f}, true, 1},
+  };
+  const auto nothing = std::make_shared<Mesh>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Test"));
+    GameObject& eye = scene().CreateObject("Camera");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>().SetFarClipPlane(10000.0f);
+    MeshRenderer& trees = Trees(c.at);
+    if (c.emptyFarVersion) trees.SetFarMesh(nothing);
+    const RenderStats& stats = Frame();
+    EXPECT_EQ(stats.culled, c.culled);
+    EXPECT_EQ(stats.drawCalls, c.culled == 0 ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
