@@ -31,6 +31,7 @@
 #include "engine/platform/SdlAudio.h"
 #include "engine/platform/SdlEventPump.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
 
 namespace app {
@@ -87,10 +88,14 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
       "%zu static batches (%zu far versions), %zu moving renderers, %zu culled\n",
       last.drawCalls, last.shadowDrawCalls, last.interfaceDrawCalls, last.triangles,
       last.staticBatches, last.farBatches, last.instances, last.culled);
+  const int asked = engine::QualitySettings::antiAliasing();
+  const std::string samples =
+      std::to_string(renderer.samplesInUse()) + " samples per pixel" +
+      (asked == renderer.samplesInUse() ? "" : " (" + std::to_string(asked) + " asked for)");
   std::printf(
-      "drivetown: %dx%d pixels, %d samples per pixel, %s; peak memory %.1f MiB, GPU "
+      "drivetown: %dx%d pixels, %s, %s; peak memory %.1f MiB, GPU "
       "buffers and textures %.1f MiB\n",
-      renderer.Width(), renderer.Height(), renderer.samplesInUse(),
+      renderer.Width(), renderer.Height(), samples.c_str(),
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
       static_cast<double>(usage.ru_maxrss) / 1024.0,
       static_cast<double>(renderer.GpuBytes()) / (1024.0 * 1024.0));

@@ -52,6 +52,7 @@ void GlFrameTarget::Prepare(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   samples_ = samples;
+  drawnSamples_ = 0;
   if (samples_ == 0) return;
 
   // A resolve into a buffer of another format is refused by OpenGL ES: the samples take the
@@ -67,6 +68,7 @@ void GlFrameTarget::Prepare(int width, int height, int samples) {
   glBindRenderbuffer(GL_RENDERBUFFER, multisampledColor_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, alphaBits > 0 ? GL_RGBA8 : GL_RGB8,
                                    width, height);
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &drawnSamples_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                             multisampledColor_);
   // Depth alone: nothing the game draws uses a stencil.

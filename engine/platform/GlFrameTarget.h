@@ -32,8 +32,9 @@ class GlFrameTarget {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  // The samples actually in use.
-  int samples() const { return samples_; }
+  // The samples actually in use: a driver may give more than were asked for (one that offers
+  // only 4 makes every multisampled buffer 4 samples deep).
+  int samples() const { return drawnSamples_; }
 
  private:
   void Release();
@@ -41,7 +42,8 @@ class GlFrameTarget {
   GLuint window_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int samples_ = -1;
+  int samples_ = -1;  // asked for, within the driver's maximum
+  int drawnSamples_ = 0;
   int maxSamples_ = 0;
   bool warned_ = false;
   GLuint multisampled_ = 0, multisampledColor_ = 0, multisampledDepth_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "GlFixture.h"
 #include "engine/math/MathUtil.h"
@@ -94,6 +95,21 @@ TEST_F(GlRendererTest, MultisamplingSmoothsEdgesUpToWhatTheDriverOffers) {
   QualitySettings::SetAntiAliasing(8);
   Shot();
   EXPECT_EQ(renderer_->samplesInUse(), std::min(8, static_cast<int>(most)));
+
+  // Two asked for are as many as the driver makes of two: the fewest its colour buffers offer
+  // from two up (a driver that offers only 4 draws 4).
+  GLint counts = 0;
+  glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+  std::vector<GLint> offered(static_cast<size_t>(std::max(counts, 0)));
+  glGetInternalformativ(GL_RENDERBUFFER, GL_RGBA8, GL_SAMPLES, counts, offered.data());
+  int fewest = static_cast<int>(most);
+  for (GLint count : offered) {
+    if (count >= 2) fewest = std::min(fewest, static_cast<int>(count));
+  }
+  QualitySettings::SetAntiAliasing(2);
+  const int two = BlendedPixels(*Shot());
+  EXPECT_EQ(renderer_->samplesInUse(), fewest);
+  EXPECT_GT(two, 20);
 }
 
 TEST_F(GlRendererTest, EmissionGlowsOnlyWhileTheKeywordIsOn) {
