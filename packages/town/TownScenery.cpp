@@ -37,6 +37,8 @@ constexpr float kFenceHeight = 3.0f;
 constexpr float kRiverSurface = -0.7f;
 constexpr float kRiverBed = -1.6f;
 constexpr float kRailingHeight = 1.0f;
+// How much of each block's corner the solid kerb leaves out, along either side.
+constexpr float kKerbCornerCut = 3.5f;
 constexpr float kRailingPostSpacing = 2.0f;
 constexpr float kRailingInset = 0.15f;
 
@@ -407,8 +409,7 @@ void TownScenery::AddBlock(int i, int j) {
   PavementRing(block, centre, size * 0.5f, size * 0.5f, pw);
   Slab(block, "Yard", centre + Vec3{0.0f, kKerbHeight * 0.5f, 0.0f}, {inner, kKerbHeight, inner},
        looks_.grass, 8.0f, false);
-  Wall(block, "Kerb", centre + Vec3{0.0f, kKerbWallHeight * 0.5f, 0.0f},
-       {size, kKerbWallHeight, size});
+  AddBlockKerb(block, centre, size);
 
   const bool park = features_.parkBlock == i + j * layout_.blocksX();
   if (park) {
@@ -417,6 +418,30 @@ void TownScenery::AddBlock(int i, int j) {
     AddBuildings(block, centre);
   }
   AddStreetTrees(centre, size);
+}
+
+// The solid kerb round a block, its corners cut off at 45 degrees: a car turning right from
+// its stop line at full lock swings its nose over the corner of the pavement and slides along
+// the cut instead of running head-on into a square corner and standing there.
+void TownScenery::AddBlockKerb(GameObject& block, Vec3 centre, float size) {
+  const float cut = std::min(kKerbCornerCut, size * 0.25f);
+  const float y = kKerbWallHeight * 0.5f;
+  Wall(block, "Kerb", centre + Vec3{0.0f, y, 0.0f}, {size, kKerbWallHeight, size - cut * 2.0f});
+  Wall(block, "Kerb Across", centre + Vec3{0.0f, y, 0.0f},
+       {size - cut * 2.0f, kKerbWallHeight, size});
+  // Each corner's notch is filled up to the cut by a box turned 45 degrees, its outer face on
+  // the cut: as long as the cut and half as deep.
+  const float half = size * 0.5f;
+  const float depth = cut * 0.70710678f;
+  for (const float sx : {-1.0f, 1.0f}) {
+    for (const float sz : {-1.0f, 1.0f}) {
+      const Vec3 inward = Vec3{-sx, 0.0f, -sz} * 0.70710678f;
+      const Vec3 at = centre + Vec3{sx * half, y, sz * half} + inward * (depth + depth * 0.5f);
+      GameObject& corner =
+          Wall(block, "Kerb Corner", at, {cut * 1.41421356f, kKerbWallHeight, depth});
+      corner.transform().SetRotation(Quat::LookRotation(inward));
+    }
+  }
 }
 
 void TownScenery::WallsRound(GameObject& parent, const std::string& prefix, Vec3 centre,

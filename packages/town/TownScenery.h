@@ -106,6 +106,7 @@ class TownScenery {
   void AddRiver();
   void AddEdgePavement();
   void AddRailing(engine::GameObject& edge);
+  void AddBlockKerb(engine::GameObject& block, engine::Vec3 centre, float size);
   void PavementRing(engine::GameObject& parent, engine::Vec3 centre, float halfX, float halfZ,
                     float width);
   void AddBlock(int i, int j);
