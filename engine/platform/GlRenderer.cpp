@@ -256,7 +256,11 @@ void GlRenderer::BindMaterial(const Material& material, int textureLimit) {
 const GlGeometry& GlRenderer::BatchGeometry(const StaticBatch& batch) {
   CachedGeometry& cached = batches_[batch.serial];
   if (!cached.geometry) {
-    cached.geometry = std::make_unique<GlGeometry>(batch.vertices, batch.indices);
+    // Made for the upload and let go after it: the driver's copy is the one drawn.
+    std::vector<BatchVertex> vertices;
+    std::vector<uint32_t> indices;
+    batch.MakeGeometry(vertices, indices);
+    cached.geometry = std::make_unique<GlGeometry>(vertices, indices);
   }
   cached.lastUsed = frame_;
   return *cached.geometry;

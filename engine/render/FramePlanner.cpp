@@ -104,7 +104,7 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   for (const auto& batch : world.Batcher().Batches()) {
     const Detail detail = ChooseDetail(batch->bounds, batch->pieceSize, detailView);
     const bool shown = Shows(batch->version, detail);
-    if (!shown || batch->indices.empty()) {
+    if (!shown || batch->indexCount == 0) {
       // A near and a far batch of the same pieces are one thing left out: counted by the one
       // the detail picks, or by the near one when neither shows.
       if (shown || (detail == Detail::Hidden && batch->version != BatchVersion::Far)) {
@@ -114,7 +114,7 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
     }
     if (view.Intersects(batch->bounds)) {
       plan.batches.push_back(batch.get());
-      stats.triangles += batch->indices.size() / 3;
+      stats.triangles += batch->indexCount / 3;
       if (batch->version == BatchVersion::Far) ++stats.farBatches;
     } else {
       ++stats.culled;

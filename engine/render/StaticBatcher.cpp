@@ -11,6 +11,17 @@
 
 namespace engine {
 
+namespace {
+
+// A triangle naming a vertex the mesh lacks is left out rather than drawn wrong.
+bool NamesItsVertices(const Mesh& mesh, size_t first) {
+  const size_t count = mesh.positions.size();
+  return mesh.indices[first] < count && mesh.indices[first + 1] < count &&
+         mesh.indices[first + 2] < count;
+}
+
+}  // namespace
+
 bool StaticBatcher::Member::operator==(const Member& other) const {
   return renderer == other.renderer && material == other.material &&
          castShadows == other.castShadows && mesh == other.mesh && farMesh == other.farMesh &&
@@ -79,40 +90,19 @@ std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
   batch->material = std::get<0>(key);
   batch->castShadows = std::get<1>(key);
   batch->version = version;
-  auto drawn = [version](const Member& member) -> const Mesh& {
-    return version == BatchVersion::Far ? *member.farMesh : *member.mesh;
-  };
   batch->serial = nextSerial_++;
   batch->rendererCount = members.size();
-  size_t vertexCount = 0;
-  size_t indexCount = 0;
-  for (const Member& member : members) {
-    vertexCount += drawn(member).positions.size();
-    indexCount += drawn(member).indices.size();
-  }
-  batch->vertices.reserve(vertexCount);
-  batch->indices.reserve(indexCount);
+  batch->pieces.reserve(members.size());
 
   bool first = true;
   for (const Member& member : members) {
-    const Mesh& mesh = drawn(member);
-    // Normals follow the inverse transpose, so stretched boxes still light correctly.
-    const Matrix4 normalMatrix = member.matrix.Inverse().Transposed();
-    const uint32_t base = static_cast<uint32_t>(batch->vertices.size());
-    for (size_t i = 0; i < mesh.positions.size(); ++i) {
-      const Vec3 p = member.matrix.MultiplyPoint3x4(mesh.positions[i]);
-      const Vec3 n = i < mesh.normals.size()
-                         ? normalMatrix.MultiplyVector(mesh.normals[i]).Normalized()
-                         : Vec3::Up();
-      const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
-      batch->vertices.push_back(BatchVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}});
-    }
-    // A triangle naming a vertex the mesh lacks is left out rather than drawn wrong.
+    const Mesh& mesh = version == BatchVersion::Far ? *member.farMesh : *member.mesh;
+    // The batch holds on to the meshes it was made of, to make its geometry again later.
+    batch->pieces.push_back(StaticBatch::Piece{
+        std::static_pointer_cast<const Mesh>(mesh.shared_from_this()), member.matrix});
+    batch->vertexCount += mesh.positions.size();
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-      const uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
-      const size_t count = mesh.positions.size();
-      if (a >= count || b >= count || c >= count) continue;
-      batch->indices.insert(batch->indices.end(), {base + a, base + b, base + c});
+      if (NamesItsVertices(mesh, t)) batch->indexCount += 3;
     }
     Bounds bounds =
         Bounds::Transformed(member.mesh->BoundsMin(), member.mesh->BoundsMax(), member.matrix);
@@ -133,6 +123,33 @@ std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
     }
   }
   return batch;
+}
+
+void StaticBatch::MakeGeometry(std::vector<BatchVertex>& vertices,
+                               std::vector<uint32_t>& indices) const {
+  vertices.clear();
+  indices.clear();
+  vertices.reserve(vertexCount);
+  indices.reserve(indexCount);
+  for (const Piece& piece : pieces) {
+    const Mesh& mesh = *piece.mesh;
+    // Normals follow the inverse transpose, so stretched boxes still light correctly.
+    const Matrix4 normalMatrix = piece.matrix.Inverse().Transposed();
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+      const Vec3 p = piece.matrix.MultiplyPoint3x4(mesh.positions[i]);
+      const Vec3 n = i < mesh.normals.size()
+                         ? normalMatrix.MultiplyVector(mesh.normals[i]).Normalized()
+                         : Vec3::Up();
+      const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+      vertices.push_back(BatchVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}});
+    }
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      if (!NamesItsVertices(mesh, t)) continue;
+      indices.insert(indices.end(), {base + mesh.indices[t], base + mesh.indices[t + 1],
+                                     base + mesh.indices[t + 2]});
+    }
+  }
 }
 
 }  // namespace engine

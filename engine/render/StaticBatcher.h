@@ -26,6 +26,9 @@ struct BatchVertex {
 // Static geometry of one material (and shadow flag) within one square cell of the ground,
 // merged into a single buffer: one draw call for all of it. Renderers with a far version make
 // two batches of the same cell, one of each version, and a frame draws one of them.
+// A batch keeps its pieces, not their merged copy: the drawing backend has the merged
+// geometry made when it uploads the batch and holds only its upload, so the town's scenery is
+// not kept twice on the CPU beside the driver's copy.
 struct StaticBatch {
   const Material* material = nullptr;
   bool castShadows = true;
@@ -35,11 +38,22 @@ struct StaticBatch {
   Bounds bounds;
   // The largest piece of any member, in metres: what the choice of version goes by.
   float pieceSize = 0.0f;
-  std::vector<BatchVertex> vertices;
-  std::vector<uint32_t> indices;
+  // What MakeGeometry makes.
+  size_t vertexCount = 0;
+  size_t indexCount = 0;
   // Unique per build, so a drawing backend knows when to upload it again.
   uint64_t serial = 0;
   size_t rendererCount = 0;
+
+  // One member's mesh, as drawn in this batch's version, and where it stands.
+  struct Piece {
+    std::shared_ptr<const Mesh> mesh;
+    Matrix4 matrix;
+  };
+  std::vector<Piece> pieces;
+
+  // Merges the pieces into world-space vertices and triangles, made afresh at each call.
+  void MakeGeometry(std::vector<BatchVertex>& vertices, std::vector<uint32_t>& indices) const;
 };
 
 // Keeps the static batches of a scene in step with its static renderers. Every frame it checks

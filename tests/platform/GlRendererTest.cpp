@@ -222,6 +222,24 @@ TEST_F(GlRendererTest, MovingCastersShadowOverAStillMapDrawnOnce) {
   EXPECT_GT(ground(*after, 5.0f, 2.2f), lit - 20) << "and leaves where it was";
 }
 
+// Still scenery out of sight for a while gives its upload back, and looks the same once it is
+// in view again, its merged geometry made anew from its meshes.
+TEST_F(GlRendererTest, StillSceneryLeftUnseenIsUploadedAgainWhenSeen) {
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::Red()), {0.0f, 0.0f, 6.0f})
+      .SetStatic(true);
+  Place(MeshShapes::Sphere(0.5f), MakeMaterial(Color::Green()), {1.5f, 0.5f, 7.0f}).SetStatic(true);
+  auto before = Shot();
+  const size_t held = renderer_->GpuBytes();
+  ASSERT_GT(held, 0u);
+  camera_->transform().SetPositionAndRotation(Vec3::Zero(), Quat::Euler(0.0f, 180.0f, 0.0f));
+  for (int i = 0; i < 400; ++i) Shot();
+  EXPECT_LT(renderer_->GpuBytes(), held) << "the unseen scenery's upload is let go";
+  camera_->transform().SetPositionAndRotation(Vec3::Zero(), Quat::Identity());
+  auto after = Shot();
+  EXPECT_GT(after->GetPixel(kWidth / 2, kHeight / 2).r, 200) << "the box is back";
+  EXPECT_TRUE(after->Pixels() == before->Pixels()) << "and looks as it did";
+}
+
 // Each level draws with its own variant of the lit program, built once when first used: Low
 // lights per vertex, so a highlight narrower than a triangle is lost, while Medium shows it.
 TEST_F(GlRendererTest, EachLevelBuildsItsProgramOnceAndLowLightsPerVertex) {

@@ -14,9 +14,23 @@ namespace {
 
 using BatchingTest = RenderFixture;
 
+// A batch's geometry as the drawing backend has it made, checked against the counts the batch
+// gives beforehand.
+struct Made {
+  std::vector<BatchVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+Made MakeGeometry(const StaticBatch& batch) {
+  Made made;
+  batch.MakeGeometry(made.vertices, made.indices);
+  EXPECT_EQ(made.vertices.size(), batch.vertexCount);
+  EXPECT_EQ(made.indices.size(), batch.indexCount);
+  return made;
+}
+
 size_t VerticesIn(const StaticBatcher& batcher) {
   size_t count = 0;
-  for (const auto& batch : batcher.Batches()) count += batch->vertices.size();
+  for (const auto& batch : batcher.Batches()) count += MakeGeometry(*batch).vertices.size();
   return count;
 }
 
@@ -41,6 +55,38 @@ TEST_F(BatchingTest, StaticGeometryIsMergedInWorldSpace) {
   const Bounds& bounds = batcher().Batches()[0]->bounds;
   EXPECT_EQ(bounds.min, (Vec3{2.0f, -1.0f, 19.0f}));
   EXPECT_EQ(bounds.max, (Vec3{4.0f, 3.0f, 21.0f}));
+  // The vertices made for drawing stand where the box does, its corners on the bounds.
+  Bounds made{};
+  const Made geometry = MakeGeometry(*batcher().Batches()[0]);
+  ASSERT_FALSE(geometry.vertices.empty());
+  for (size_t i = 0; i < geometry.vertices.size(); ++i) {
+    const float* p = geometry.vertices[i].position;
+    const Bounds point{{p[0], p[1], p[2]}, {p[0], p[1], p[2]}};
+    if (i == 0) {
+      made = point;
+    } else {
+      made.Encapsulate(point);
+    }
+  }
+  EXPECT_EQ(made.min, bounds.min);
+  EXPECT_EQ(made.max, bounds.max);
+}
+
+// A mesh whose triangle names a vertex it does not have draws its other triangles only, and the
+// batch says so before its geometry is made.
+TEST_F(BatchingTest, TrianglesNamingMissingVerticesAreLeftOut) {
+  auto broken = std::make_shared<Mesh>();
+  broken->positions = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+  broken->indices = {0, 1, 2, 0, 2, 3};
+  MeshRenderer& renderer = Box({0.0f, 0.0f, 10.0f}, red_, true);
+  renderer.SetMesh(broken);
+  Box({1.0f, 0.0f, 10.0f}, red_, true);
+  Frame();
+  ASSERT_EQ(batcher().Batches().size(), 1u);
+  const StaticBatch& batch = *batcher().Batches()[0];
+  EXPECT_EQ(batch.indexCount, 3u + 36u);
+  const Made made = MakeGeometry(batch);
+  for (uint32_t index : made.indices) EXPECT_LT(index, made.vertices.size());
 }
 
 TEST_F(BatchingTest, OnlyTheBatchOfAChangedRendererIsRebuilt) {
@@ -93,7 +139,7 @@ TEST_F(BatchingTest, TogglingSwappingAndUnstaticking) {
     Frame();
     size_t red = 0;
     for (const auto& batch : batcher().Batches()) {
-      if (batch->material == red_.get()) red += batch->vertices.size();
+      if (batch->material == red_.get()) red += MakeGeometry(*batch).vertices.size();
     }
     EXPECT_EQ(red, c.redVertices);
   }

@@ -99,8 +99,8 @@ TEST_F(FarVersions, ANearAndAFarBatchShareTheirBoundsAndOneOfThemIsDrawn) {
   const StaticBatch& b = *batcher().Batches()[1];
   EXPECT_EQ(a.version, BatchVersion::Near);
   EXPECT_EQ(b.version, BatchVersion::Far);
-  EXPECT_EQ(a.indices.size(), 36u);
-  EXPECT_EQ(b.indices.size(), 18u);
+  EXPECT_EQ(a.indexCount, 36u);
+  EXPECT_EQ(b.indexCount, 18u);
   EXPECT_EQ(a.bounds.min, b.bounds.min);
   EXPECT_EQ(a.bounds.max, b.bounds.max);
   EXPECT_FLOAT_EQ(a.pieceSize, 6.0f);
