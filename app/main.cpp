@@ -11,6 +11,7 @@
 #include "app/lib/CrashSetup.h"
 #include "app/lib/GameSetup.h"
 #include "app/lib/ScenarioRun.h"
+#include "app/lib/StartTimeline.h"
 #include "app/lib/WindowRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -59,14 +60,19 @@ int main(int argc, char** argv) {
   }
   if (options->checkContent) return app::CheckGameContent(*options, std::cout);
   if (options->crashReports) return app::ListCrashReports(std::cout);
+  // Before the engine, so it outlives every scene that reports to it.
+  const app::StartTimeline timeline(options->profileStart);
   app::SetUpCrashReports();
 
   const std::filesystem::path dataDir = options->dataDir.empty()
                                             ? engine::SqlitePrefs::DefaultDirectory()
                                             : std::filesystem::path(options->dataDir);
   engine::Engine engine(engine::SqlitePrefs::Open(dataDir / engine::SqlitePrefs::kFileName));
+  engine.Scenes().SetTimeline(timeline.Listener());
+  timeline.Mark("saved progress open");
   try {
     app::InstallGame(engine, *options);
+    timeline.Mark("game installed");
   } catch (const app::ContentNotFound& missing) {
     std::fprintf(stderr, "drivetown: %s\n", missing.what());
     return 1;

@@ -68,6 +68,8 @@ const std::map<std::string, Flag>& Flags() {
       {"--fps", {nullptr, [](Options& o, const std::string&) { return o.fps = true; }}},
       {"--profile-frame",
        {nullptr, [](Options& o, const std::string&) { return o.profileFrame = true; }}},
+      {"--profile-start",
+       {nullptr, [](Options& o, const std::string&) { return o.profileStart = true; }}},
       {"--no-ads", {nullptr, [](Options& o, const std::string&) { return o.noAds = true; }}},
       {"--crash-reports",
        {nullptr, [](Options& o, const std::string&) { return o.crashReports = true; }}},
@@ -188,6 +190,8 @@ std::string UsageText() {
          "  --fps               print frame-time statistics at exit\n"
          "  --profile-frame     in a window: print at exit where a frame's time goes\n"
          "                      (simulation, scene walk, draw submission, driver wait)\n"
+         "  --profile-start     print each step of the start to standard error as it happens\n"
+         "                      (window, scene loads, each scene's first frame on screen)\n"
          "  --data-dir DIR      keep saved progress in DIR (and the sound cache in DIR/cache)\n"
          "  --cache-dir DIR     keep the generated music under DIR\n"
          "  --content DIR       play the content in DIR (scenes, prefabs, assets)\n"

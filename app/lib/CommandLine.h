@@ -13,6 +13,7 @@ struct Options {
   bool version = false;
   bool fps = false;           // print frame-time statistics at exit
   bool profileFrame = false;  // print where a frame's time goes at exit
+  bool profileStart = false;  // print each step of the start as it happens
   bool checkContent = false;  // validate every scene and prefab, then exit
   bool noAds = false;         // run without an ads component
   bool crashReports = false;  // list the kept crash reports, then exit

@@ -194,8 +194,11 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
   WindowSizeWanted(windowOptions);
+  engine::SceneManager& scenes = engine.Scenes();
   engine::SdlWindow window(windowOptions);
+  scenes.Note("window and GL context open");
   ShowGameIcon(window, options);
+  scenes.Note("window icon set");
   engine::RenderSystem& render = engine::RenderSystem::Of(engine);
   auto owned = std::make_unique<engine::GlRenderer>();
   engine::GlRenderer& renderer = *owned;
@@ -209,8 +212,10 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   engine::SdlEventPump events(window);
   events.SetFocusHandler(&OnWindowFocus);
   engine::Device::Install(std::make_unique<engine::SdlDevice>());
+  scenes.Note("renderer ready");
   // A missing sound card is logged and the game goes on silently.
   engine::AudioSystem::Install(engine, std::make_unique<engine::SdlAudio>());
+  scenes.Note("sound device open");
 
   if (drive) {
     if (!options.shots.empty()) std::filesystem::create_directories(options.shots);
@@ -228,6 +233,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   double cpuAtStart = 0.0;
   double firstShown = 0.0;
   std::string shownScene;
+  std::string profiledScene;
   renderer.SetProfiling(options.profileFrame);
   int drawn = 0;
   int status = 0;
@@ -251,7 +257,16 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
       if (!WriteScreenshot(renderer, options.screenshot)) status = 1;
       shot = true;
     }
+    const engine::Scene* drawnScene = engine.ActiveScene();
+    const bool profiled =
+        options.profileStart && drawnScene != nullptr && drawnScene->name() != profiledScene;
+    if (profiled) scenes.Note("first frame of scene \"" + drawnScene->name() + "\" drawn");
     window.Swap();
+    if (profiled) {
+      glFinish();
+      profiledScene = drawnScene->name();
+      scenes.Note("first frame of scene \"" + profiledScene + "\" shown");
+    }
     if (options.profileFrame) {
       // The driver may still be drawing after the swap returns; waiting here counts all of it.
       glFinish();

@@ -2,25 +2,29 @@
 # Seconds from starting the game to its first splash frame on screen, for one or more builds
 # run in turns: the median over the runs with the range, and the peak memory of such a run.
 # With -s SCENE: to the first frame of that scene instead (-s MainMenu: the menu, which the
-# splash opens after its delay); the game is stopped there.
-#   bench/render/start-time.sh [-r ROUNDS] [-c] [-s SCENE] BINARY...
+# splash opens after its delay); the game is stopped there. With -t: the timeline of the start
+# besides, each step the game tells with --profile-start (window open, scenes read, built and
+# started, first frames drawn and shown) as seconds from starting the game, median and range.
+#   bench/render/start-time.sh [-r ROUNDS] [-c] [-t] [-s SCENE] BINARY...
 # Plays the content next to this script unless DRIVETOWN_CONTENT names another folder; the
 # first run of a build may make and keep what later runs read back (the generated music in the
 # sound cache), unless -c starts every run with an empty cache.
 set -euo pipefail
 rounds=7
 cold=0
+timeline=
 scene=
-while getopts "r:cs:" opt; do
+while getopts "r:cts:" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     c) cold=1 ;;
+    t) timeline=--profile-start ;;
     s) scene=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-r ROUNDS] [-c] [-s SCENE] BINARY..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-r ROUNDS] [-c] [-t] [-s SCENE] BINARY..." >&2; exit 2; }
 content=${DRIVETOWN_CONTENT:-$(cd "$(dirname "$0")/../../content" && pwd)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -30,14 +34,14 @@ for ((round = 0; round < rounds; ++round)); do
     started=$(date +%s.%N)
     if [ -z "$scene" ]; then
       out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
-        "${!b}" --content "$content" --data-dir "$work/data" --frames 1 --fps 2>&1) ||
+        "${!b}" --content "$content" --data-dir "$work/data" --frames 1 --fps $timeline 2>&1) ||
         { echo "$out" >&2; exit 1; }
       shown=$(sed -n 's/.*first frame shown at \([0-9.]*\) s.*/\1/p' <<<"$out")
     else
       # The game says when each scene is first on screen; once the one asked for is, it is
       # asked to close (as its window's close button would) and its statistics read.
       SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
-        "${!b}" --content "$content" --data-dir "$work/data" --fps >"$work/out" 2>&1 &
+        "${!b}" --content "$content" --data-dir "$work/data" --fps $timeline >"$work/out" 2>&1 &
       pid=$!
       for ((wait = 0; wait < 600; ++wait)); do
         grep -q "scene \"$scene\" first shown" "$work/out" && break
@@ -53,6 +57,10 @@ for ((round = 0; round < rounds; ++round)); do
     peak=$(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$out")
     echo "$b $(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f", b - a}') $peak" \
       >>"$work/runs"
+    # Each step once, where it first happened: "build step-number seconds step".
+    sed -n 's/^drivetown: start: \([0-9.]*\) s on the wall clock, [^:]*: \(.*\)$/\1 \2/p' <<<"$out" |
+      awk -v a="$started" -v b="$b" '!seen[substr($0, index($0, " ") + 1)]++ {
+        printf "%s %d %.4f %s\n", b, NR, $1 - a, substr($0, index($0, " ") + 1)}' >>"$work/steps"
   done
 done
 summary() {  # the median and range of one column of numbers
@@ -64,4 +72,16 @@ for ((b = 1; b <= $#; ++b)); do
   rows=$(awk -v b="$b" '$1 == b' "$work/runs")
   printf "%-40s %-26s %s\n" "${!b}" "$(awk '{print $2}' <<<"$rows" | summary)" \
     "$(awk '{print $3}' <<<"$rows" | summary)"
+done
+[ -n "$timeline" ] || exit 0
+for ((b = 1; b <= $#; ++b)); do
+  echo
+  printf "%-56s %s\n" "steps of ${!b}" "s from starting it (range)"
+  # The steps in the order of the first run, each with its times over all runs.
+  awk -v b="$b" '$1 == b {step = substr($0, index($0, $4)); if (!(step in order)) {
+      order[step] = $2; print $2 "\t" step}}' "$work/steps" | sort -n -s -k1,1 | cut -f2- |
+    while IFS= read -r step; do
+      printf "%-56s %s\n" "$step" "$(awk -v b="$b" -v step="$step" \
+        '$1 == b && substr($0, index($0, $4)) == step {print $3}' "$work/steps" | summary)"
+    done
 done

@@ -76,6 +76,10 @@ void Engine::Frame(double realSeconds) {
   if (scene == nullptr) return;
   // 2. Start for everything enabled since the last frame.
   scene->RunStartPhase();
+  if (scenes_->LoadCount() != startedLoads_) {
+    startedLoads_ = scenes_->LoadCount();
+    scenes_->Note("scene \"" + scene->name() + "\" started");
+  }
   // 3. Fixed steps: FixedUpdate, physics, trigger and collision events.
   RunFixedSteps(*scene);
   // 4. Input and interface events.

@@ -63,6 +63,8 @@ class Engine {
   std::unique_ptr<PrefsStore> prefs_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<SceneManager> scenes_;
+  // The scene loads whose start phase has run.
+  uint64_t startedLoads_ = 0;
 };
 
 }  // namespace engine

@@ -65,6 +65,8 @@ bool SceneManager::LoadNow(const std::string& name) {
     Log::Error("Scene \"" + name + "\" cannot be loaded: it is not a scene of this game");
     return false;
   }
+  const std::string quoted = "scene \"" + name + "\"";
+  Note(quoted + " loading");
   // Build the new scene next to the old one first, so a scene that fails to build leaves the
   // game where it was.
   auto next = std::make_unique<Scene>(name, BuildIndexOf(name), clock_);
@@ -75,10 +77,13 @@ bool SceneManager::LoadNow(const std::string& name) {
     Log::Error("Scene \"" + name + "\" was refused: " + error.what());
     return false;
   }
+  Note(quoted + " built");
   UnloadAll();
   active_ = std::move(next);
+  ++loads_;
   active_->FinishBuilding();
   for (const auto& system : systems_) system->SceneLoaded(*active_);
+  Note(quoted + " awake");
   return true;
 }
 

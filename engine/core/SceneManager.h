@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,6 +53,17 @@ class SceneManager {
   // Loads at once, outside the frame (start-up, tests). Returns false (logged) on failure.
   bool LoadNow(const std::string& name);
 
+  // Hears each step of a scene load as it happens ("scene \"MainMenu\" built"): a developer's
+  // timeline of the start. Empty: nobody listens.
+  using Timeline = std::function<void(std::string_view step)>;
+  void SetTimeline(Timeline timeline) { timeline_ = std::move(timeline); }
+  void Note(std::string_view step) const {
+    if (timeline_) timeline_(step);
+  }
+
+  // Scenes loaded so far: a frame that sees it change runs a new scene's start phase.
+  uint64_t LoadCount() const { return loads_; }
+
   Scene* ActiveScene() const { return active_.get(); }
   // Destroys the active scene (engine shutdown).
   void UnloadAll();
@@ -64,6 +76,8 @@ class SceneManager {
   std::vector<std::string> buildList_;
   std::unordered_map<std::string, Builder> builders_;
   Source source_;
+  Timeline timeline_;
+  uint64_t loads_ = 0;
   std::string pending_;
   std::unique_ptr<Scene> active_;
 };

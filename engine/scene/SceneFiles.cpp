@@ -37,12 +37,15 @@ void InstallSceneFiles(Engine& engine, const fs::path& contentRoot) {
   std::vector<std::string> buildList = content.ReadBuildList();
   const std::set<std::string> names(buildList.begin(), buildList.end());
   engine.Scenes().SetBuildList(std::move(buildList));
-  engine.Scenes().SetSource([content, names](const std::string& name) -> SceneManager::Builder {
+  SceneManager& scenes = engine.Scenes();
+  scenes.SetSource([content, names, &scenes](const std::string& name) -> SceneManager::Builder {
     if (names.count(name) == 0) return {};
-    return [content, name, names](Scene& scene) {
+    return [content, name, names, &scenes](Scene& scene) {
       const fs::path path = content.ScenePath(name);
       const std::string file = content.DisplayName(path);
-      SceneFile::Build(scene, SceneFile::Read(path, file), file, InBuildList(names), &content);
+      const nlohmann::json document = SceneFile::Read(path, file);
+      scenes.Note("scene \"" + name + "\" read");
+      SceneFile::Build(scene, document, file, InBuildList(names), &content);
     };
   });
 }

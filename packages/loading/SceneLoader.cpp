@@ -22,6 +22,7 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
   loading_ = true;
   screen_.Show(scene(), sceneName_);
   SetProgress(0.0f);
+  engine::Engine::Current().Scenes().Note("loading screen up for \"" + sceneName_ + "\"");
   StartRoutine("Fill", Fill());
 }
 
@@ -34,7 +35,9 @@ engine::Routine SceneLoader::Fill() {
     filled = std::min(1.0f, filled + step);
     SetProgress(filled);
   }
-  if (!engine::Engine::Current().Scenes().LoadScene(sceneName_)) {
+  engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+  scenes.Note("loading screen full for \"" + sceneName_ + "\"");
+  if (!scenes.LoadScene(sceneName_)) {
     engine::Log::Error(Describe() + " cannot load \"" + sceneName_ + "\"; the scene stays");
     Abandon();
     co_return;
