@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/Texture.h"
+#include "engine/platform/MipLevels.h"
 
 namespace engine {
 
@@ -55,7 +56,16 @@ void GlTextureCache::Upload(Entry& entry, const Texture& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture.Pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  int width = texture.width();
+  int height = texture.height();
+  std::vector<Color32> level;
+  for (int index = 1; index < entry.levels; ++index) {
+    level = HalveImage(index == 1 ? texture.Pixels() : level, width, height);
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+    glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
