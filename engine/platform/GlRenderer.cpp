@@ -81,7 +81,11 @@ size_t GlRenderer::GpuBytes() const {
 
 void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) {
   ++frame_;
-  target_.Prepare(width_, height_, plan.samples);
+  // A first picture of nothing but the clear, the sky and the interface (a splash) looks the
+  // same without samples; making them, and the driver's first resolve of them, wait for the
+  // next frame, so the window shows something sooner.
+  const bool nothingToDraw = plan.DrawCalls() == 0 && plan.ShadowDrawCalls() == 0;
+  target_.Prepare(width_, height_, frame_ == 1 && nothingToDraw ? 0 : plan.samples);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -89,7 +93,7 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   glDisable(GL_BLEND);
 
   stats.driverWaitSeconds = 0.0;
-  if (plan.hasCamera && plan.shadow.enabled) {
+  if (plan.hasCamera && plan.shadow.enabled && !nothingToDraw) {
     DrawShadowMap(plan);
     Finish(stats);
   }

@@ -112,6 +112,27 @@ TEST_F(GlRendererTest, MultisamplingSmoothsEdgesUpToWhatTheDriverOffers) {
   EXPECT_GT(two, 20);
 }
 
+// A splash's first picture (a clear and nothing in the scene) comes without the samples, which
+// would change none of its pixels; the frames after it have them, and look the same.
+TEST_F(GlRendererTest, AFirstFrameWithNothingToDrawWaitsForItsSamples) {
+  const int before = QualitySettings::antiAliasing();
+  QualitySettings::SetAntiAliasing(4);
+  camera_->SetBackgroundColor(Color{0.1f, 0.2f, 0.35f, 1.0f});
+  const std::shared_ptr<Texture> first = Shot();
+  EXPECT_EQ(renderer_->samplesInUse(), 0);
+  const std::shared_ptr<Texture> second = Shot();
+  EXPECT_EQ(renderer_->samplesInUse(), 4);
+  EXPECT_TRUE(first->Pixels() == second->Pixels());
+  EXPECT_GT(Brightness(first->GetPixel(kWidth / 2, kHeight / 2)), 100);
+  // Once there is something to draw, the samples stay.
+  camera_->SetBackgroundColor(Color::Black());
+  Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 0.0f, 5.0f}, Vec3::One(),
+        Quat::Euler(0.0f, 0.0f, 20.0f));
+  EXPECT_GT(BlendedPixels(*Shot()), 40);
+  EXPECT_EQ(renderer_->samplesInUse(), 4);
+  QualitySettings::SetAntiAliasing(before);
+}
+
 TEST_F(GlRendererTest, EmissionGlowsOnlyWhileTheKeywordIsOn) {
   RenderSettings::Of(scene()).ambientLight = Color::Black();
   auto lens = MakeMaterial(Color::White());
