@@ -2,7 +2,7 @@
 // draws one triangle for a number of frames, then prints its peak resident memory. With
 // samples per pixel it draws into a multisampled frame resolved into the window, as the game
 // does with anti-aliasing, so the driver's sample buffers count as its floor too. Like the
-// game, it hands the driver a frame only once the one before has been drawn. The game's peak
+// game, it waits for a frame to be drawn once it has handed over the next one. The game's peak
 // minus this is what the game itself holds.
 //   driver_floor [FRAMES [SAMPLES]]     (SDL_VIDEODRIVER=offscreen draws without a display)
 #include <epoxy/gl.h>
@@ -44,10 +44,6 @@ int main(int argc, char** argv) {
     glGenVertexArrays(1, &vertexArray);
     GLsync inFlight = nullptr;
     for (int i = 0; i < frames; ++i) {
-      if (inFlight != nullptr) {
-        glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0});
-        glDeleteSync(inFlight);
-      }
       target.Prepare(window.DrawableWidth(), window.DrawableHeight(), samples);
       target.BindScene();
       glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
@@ -56,6 +52,10 @@ int main(int argc, char** argv) {
       glBindVertexArray(vertexArray);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       target.Resolve();
+      if (inFlight != nullptr) {
+        glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, ~GLuint64{0});
+        glDeleteSync(inFlight);
+      }
       inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
       window.Swap();
     }
