@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace engine {
@@ -73,9 +72,14 @@ float FontFace::Kerning(uint32_t left, uint32_t right) const {
 }
 
 FontAtlas::FontAtlas(const std::string& path) : font_(std::make_unique<Font>()) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw std::runtime_error("cannot read the font file " + path);
-  font_->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  // Read at its size in one go: grown a character at a time, the font's bytes would take up to
+  // twice their room for as long as the game runs.
+  const std::streamoff size = file.tellg();
+  font_->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(font_->bytes.data()), size)) font_->bytes.clear();
   if (font_->bytes.empty() ||
       stbtt_InitFont(&font_->info, font_->bytes.data(),
                      stbtt_GetFontOffsetForIndex(font_->bytes.data(), 0)) == 0) {

@@ -115,6 +115,14 @@ std::vector<std::shared_ptr<Mesh>> TownScenery::Build() {
   AddJunctionFurniture();
   AddGroves();
   Draw(root_, "Markings", markings_, looks_.marking, false);
+  // The meshes grew a piece at a time and stay as built for the whole level: room they grew
+  // into and never filled would be held all that while.
+  for (const std::shared_ptr<Mesh>& mesh : meshes_) {
+    mesh->positions.shrink_to_fit();
+    mesh->normals.shrink_to_fit();
+    mesh->uvs.shrink_to_fit();
+    mesh->indices.shrink_to_fit();
+  }
   return std::move(meshes_);
 }
 
