@@ -24,6 +24,8 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 }
 
 void SceneManager::RegisterBuilder(std::string name, Builder builder) {
+  // What was built ahead by the builder being replaced is not this scene any more.
+  if (IsPrepared(name)) prepared_.reset();
   builders_[std::move(name)] = std::move(builder);
 }
 
@@ -59,6 +61,28 @@ bool SceneManager::ApplyPendingLoad() {
   return LoadNow(name);
 }
 
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name, const Builder& builder) const {
+  auto scene = std::make_unique<Scene>(name, BuildIndexOf(name), clock_);
+  scene->BeginBuilding();
+  builder(*scene);
+  return scene;
+}
+
+bool SceneManager::Prepare(const std::string& name) {
+  if (IsPrepared(name)) return true;
+  prepared_.reset();
+  Builder builder = FindBuilder(name);
+  if (!builder) return false;
+  try {
+    prepared_ = Build(name, builder);
+  } catch (const std::exception&) {
+    return false;
+  }
+  preparedName_ = name;
+  Note("scene \"" + name + "\" built ahead");
+  return true;
+}
+
 bool SceneManager::LoadNow(const std::string& name) {
   Builder builder = FindBuilder(name);
   if (!builder) {
@@ -67,17 +91,19 @@ bool SceneManager::LoadNow(const std::string& name) {
   }
   const std::string quoted = "scene \"" + name + "\"";
   Note(quoted + " loading");
-  // Build the new scene next to the old one first, so a scene that fails to build leaves the
-  // game where it was.
-  auto next = std::make_unique<Scene>(name, BuildIndexOf(name), clock_);
-  next->BeginBuilding();
-  try {
-    builder(*next);
-  } catch (const std::exception& error) {
-    Log::Error("Scene \"" + name + "\" was refused: " + error.what());
-    return false;
+  std::unique_ptr<Scene> next = IsPrepared(name) ? std::move(prepared_) : nullptr;
+  prepared_.reset();
+  if (!next) {
+    // Build the new scene next to the old one first, so a scene that fails to build leaves
+    // the game where it was.
+    try {
+      next = Build(name, builder);
+    } catch (const std::exception& error) {
+      Log::Error("Scene \"" + name + "\" was refused: " + error.what());
+      return false;
+    }
+    Note(quoted + " built");
   }
-  Note(quoted + " built");
   UnloadAll();
   active_ = std::move(next);
   ++loads_;

@@ -48,6 +48,15 @@ class SceneManager {
   bool HasPendingLoad() const { return !pending_.empty(); }
   const std::string& PendingScene() const { return pending_; }
 
+  // Builds the scene now, ahead of its load, into a scene that stays asleep: nothing in it gets
+  // Awake, OnEnable or a frame, and the active scene is untouched. The next load of that name
+  // takes it as built, so the load only tears the old scene down and wakes this one. It is kept
+  // for the next load alone: a load of another scene drops it. A scene that cannot be built is
+  // not kept and nothing is said: its load builds it again and refuses it then, with the error.
+  // Returns whether the scene is ready.
+  bool Prepare(const std::string& name);
+  bool IsPrepared(const std::string& name) const { return prepared_ && preparedName_ == name; }
+
   // The frame's first phase. Returns true if a scene was loaded.
   bool ApplyPendingLoad();
   // Loads at once, outside the frame (start-up, tests). Returns false (logged) on failure.
@@ -70,6 +79,8 @@ class SceneManager {
 
  private:
   Builder FindBuilder(const std::string& name) const;
+  // A new scene of that name built by `builder`, its roots waiting; throws what the builder does.
+  std::unique_ptr<Scene> Build(const std::string& name, const Builder& builder) const;
 
   const Clock& clock_;
   std::vector<std::unique_ptr<EngineSystem>>& systems_;
@@ -80,6 +91,9 @@ class SceneManager {
   uint64_t loads_ = 0;
   std::string pending_;
   std::unique_ptr<Scene> active_;
+  // Built ahead by Prepare for the next load, if it is of this name.
+  std::string preparedName_;
+  std::unique_ptr<Scene> prepared_;
 };
 
 }  // namespace engine

@@ -27,23 +27,29 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
 }
 
 engine::Routine SceneLoader::Fill() {
+  co_await engine::NextFrame();
+  engine::SceneManager& scenes = engine::Engine::Current().Scenes();
+  // With the screen up, the scene is built behind it, asleep: once the bar is full its load
+  // only has to wake it.
+  scenes.Prepare(sceneName_);
   float filled = 0.0f;
-  while (filled < 1.0f) {
-    co_await engine::NextFrame();
+  for (;;) {
     const float step = std::max(
         static_cast<float>(engine::Time::UnscaledDeltaTime() / kFillSeconds), 1.0f / kMostFrames);
     filled = std::min(1.0f, filled + step);
     SetProgress(filled);
+    if (filled >= 1.0f) break;
+    co_await engine::NextFrame();
   }
-  engine::SceneManager& scenes = engine::Engine::Current().Scenes();
   scenes.Note("loading screen full for \"" + sceneName_ + "\"");
   if (!scenes.LoadScene(sceneName_)) {
     engine::Log::Error(Describe() + " cannot load \"" + sceneName_ + "\"; the scene stays");
     Abandon();
     co_return;
   }
-  // The engine builds the scene at the start of the next frame, and this scene goes with the
-  // loader in it. Still being here then means the new scene was refused.
+  // The engine wakes the scene (or builds it, if it could not be built ahead) at the start of
+  // the next frame, and this scene goes with the loader in it. Still being here then means the
+  // new scene was refused.
   co_await engine::NextFrame();
   engine::Log::Error(Describe() + " did not get \"" + sceneName_ + "\"; the scene stays");
   Abandon();

@@ -10,9 +10,10 @@
 namespace loading {
 
 // Loads a scene by name behind a loading screen. The screen comes up at 0% in the frame of the
-// call, its bar fills over a few frames of real time (a paused game loads too), and with the
-// bar full the scene is requested; the engine builds it at the start of the next frame and the
-// new scene replaces the old one together with the screen. A scene the game does not have is
+// call, the scene is built behind it in the next frame (asleep, the current scene untouched),
+// its bar fills over a few frames of real time (a paused game loads too), and with the bar full
+// the scene is requested; at the start of the next frame the engine wakes it and the new scene
+// replaces the old one together with the screen. A scene the game does not have is
 // a logged error: the screen goes away and the current scene stays.
 class SceneLoader final : public engine::Behaviour {
  public:

@@ -136,10 +136,9 @@ TEST_P(SceneErrors, NameTheFileThePathAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(BrokenFiles, SceneErrors, ::testing::ValuesIn(kBrokenFiles));
 
+// Loaded cold, or built ahead first (which says nothing), a faulty scene wakes nothing and its
+// load is refused naming the file and the JSON path; the old scene stays.
 TEST_F(SceneFixture, ARefusedSceneWakesNothingAndTheOldSceneStays) {
-  ASSERT_TRUE(engine_.Scenes().LoadNow("Town"));
-  Scene* town = engine_.ActiveScene();
-  Sentinel::awakened = 0;
   // The sentinel comes before the fault in the file, so it was built when the load failed.
   const std::string text =
       R"({"objects": [{"name": "Early", "components": [{"type": "Sentinel"}]},
@@ -147,14 +146,25 @@ TEST_F(SceneFixture, ARefusedSceneWakesNothingAndTheOldSceneStays) {
   engine_.Scenes().RegisterBuilder("Broken", [&](Scene& scene) {
     SceneFile::Build(scene, SceneFile::Parse(text, "broken.json"), "broken.json");
   });
-  EXPECT_FALSE(engine_.Scenes().LoadNow("Broken"));
-  EXPECT_EQ(engine_.ActiveScene(), town);
-  EXPECT_EQ(Sentinel::awakened, 0);
-  EXPECT_TRUE(Log::Saw(
-      R"(Scene "Broken" was refused: broken.json: /objects/1/components/0/Board: no object "Gone")",
-      LogLevel::Error));
-  engine_.RunFrames(2, kFrame);
-  EXPECT_EQ(scene().name(), "Town");
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "built ahead" : "built cold");
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Town"));
+    Scene* town = engine_.ActiveScene();
+    Sentinel::awakened = 0;
+    Log::ClearCapture();
+    if (ahead) {
+      EXPECT_FALSE(engine_.Scenes().Prepare("Broken"));
+      EXPECT_TRUE(Log::Captured().empty());
+    }
+    EXPECT_FALSE(engine_.Scenes().LoadNow("Broken"));
+    EXPECT_EQ(engine_.ActiveScene(), town);
+    EXPECT_EQ(Sentinel::awakened, 0);
+    EXPECT_TRUE(Log::Saw(
+        R"(Scene "Broken" was refused: broken.json: /objects/1/components/0/Board: no object "Gone")",
+        LogLevel::Error));
+    engine_.RunFrames(2, kFrame);
+    EXPECT_EQ(scene().name(), "Town");
+  }
 }
 
 }  // namespace

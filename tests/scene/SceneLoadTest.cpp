@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Scene.h"
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
 #include "engine/scene/AssetLibrary.h"
+#include "engine/scene/Fields.h"
 #include "tests/scene/SceneFixture.h"
 
 namespace engine::testing {
@@ -133,6 +139,57 @@ TEST_F(SceneLoad, APrefabUnderAParentTakesItsPoseLocally) {
   EXPECT_FLOAT_EQ(copy.transform().localPosition().z, 5.0f);
   // Level0 is turned 90° about Y, so the prefab's local +Z becomes world +X.
   EXPECT_NEAR(copy.transform().position().x, 15.0f, 1e-4f);
+}
+
+// Every object of a scene as its author would write it: path, tag, layer, active flag, pose,
+// and each component with every field it can read back (references as paths in the scene).
+std::vector<std::string> Describe(const Scene& scene) {
+  std::vector<std::string> lines;
+  std::function<void(const GameObject&, const std::string&)> walk = [&](const GameObject& object,
+                                                                        const std::string& path) {
+    const Transform& t = object.transform();
+    lines.push_back(path + " tag " + object.tag() + " layer " + std::to_string(object.layer()) +
+                    (object.activeSelf() ? " active" : " inactive") + " at " +
+                    WriteValue(t.localPosition()).dump() + " " +
+                    WriteValue(t.localRotation()).dump() + " " + WriteValue(t.localScale()).dump());
+    for (const auto& component : object.Components()) {
+      std::string fields;
+      for (const auto& info : component->Type().fields) {
+        const auto* field = dynamic_cast<const SceneField*>(info.get());
+        if (field == nullptr) continue;
+        const std::optional<nlohmann::json> value = field->Write(*component);
+        fields += " " + field->name() + "=" + (value ? value->dump() : "?");
+      }
+      lines.push_back(path + " " + component->TypeName() + fields);
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+      walk(object.GetChild(i), path + "/" + object.GetChild(i).Name());
+    }
+  };
+  for (const auto& root : scene.Roots()) walk(*root, root->Name());
+  return lines;
+}
+
+// Built ahead while another scene plays, a scene loads as it would have cold: the same objects,
+// fields and references, which point into the scene that is now playing.
+TEST_F(SceneLoad, ASceneBuiltAheadLoadsAsOneBuiltCold) {
+  const std::vector<std::string> cold = Describe(scene());
+  ASSERT_GT(cold.size(), 10u);
+  ASSERT_TRUE(engine_.Scenes().LoadNow("Empty"));
+  ASSERT_TRUE(engine_.Scenes().Prepare("Town"));
+  engine_.RunFrames(2, kFrame);
+  EXPECT_EQ(scene().name(), "Empty");
+
+  engine_.Scenes().LoadScene("Town");
+  engine_.RunFrames(1, kFrame);
+  ASSERT_EQ(scene().name(), "Town");
+  EXPECT_EQ(Describe(scene()), cold);
+  EXPECT_EQ(scene().buildIndex(), 0);
+  const auto* director = scene().FindComponent<LevelDirector>();
+  ASSERT_NE(director, nullptr);
+  EXPECT_EQ(director->Board.TryGet(), Object("Canvas/Board").GetComponent<Signboard>());
+  EXPECT_EQ(director->levelsAtAwake, 3u);
+  EXPECT_TRUE(director->boardAliveAtAwake);
 }
 
 TEST_F(SceneLoad, MaterialEditsOutliveSceneLoadsAndAssetsLoadOnce) {

@@ -98,6 +98,25 @@ TEST_F(SceneLoaderTest, ProgressClimbsToFullThenTheNewSceneReplacesTheOld) {
   EXPECT_EQ(Screen(), nullptr);
 }
 
+// The scene is built once, behind the screen while the bar fills, with the old scene still
+// playing; the load at the full bar only wakes it.
+TEST_F(SceneLoaderTest, TheSceneIsBuiltBehindTheScreenWhileTheBarFills) {
+  std::vector<float> builtAt;
+  engine_.Scenes().RegisterBuilder("Garage", [&](engine::Scene& scene) {
+    EXPECT_EQ(ActiveName(), "Splash");
+    EXPECT_TRUE(ScreenShown());
+    builtAt.push_back(loader_->progress());
+    scene.CreateObject("Showroom");
+  });
+  loader_->LoadScene("Garage");
+  EXPECT_TRUE(builtAt.empty()) << "the screen is up first";
+  RunUntilSceneChanges();
+  EXPECT_EQ(ActiveName(), "Garage");
+  ASSERT_EQ(builtAt.size(), 1u);
+  EXPECT_LT(builtAt[0], 1.0f);
+  EXPECT_NE(engine_.ActiveScene()->Find("Showroom"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, TheScreenCoversTheGamesInterface) {
   auto& splash = engine_.ActiveScene()->CreateObject("Canvas");
   splash.AddComponent<engine::Canvas>().SetSortingOrder(100);
