@@ -131,6 +131,12 @@ void GlRenderer::Finish(RenderStats& stats) {
 }
 
 void GlRenderer::DrawSky(const FramePlan& plan) {
+  if (plan.skyFromRow >= height_) return;
+  // Below the horizon the sky is the colour the frame was cleared to. Every pixel a triangle
+  // covers costs the driver something even where the depth test fails (multisampled, its
+  // shading too), so the rows down there are left out.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, plan.skyFromRow, width_, height_ - plan.skyFromRow);
   glDepthMask(GL_FALSE);
   sky_.Use();
   glUniform3f(skyHorizon_, plan.clearColor.r, plan.clearColor.g, plan.clearColor.b);
@@ -141,6 +147,7 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {

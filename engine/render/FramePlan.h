@@ -55,6 +55,9 @@ struct FramePlan {
   Color skyColor = Color::Black();
   float cameraPitch = 0.0f;  // radians above the horizon the camera looks
   float tanHalfFieldOfView = 1.0f;
+  // Pixel rows from the bottom up to here look at or below the horizon, where the sky is the
+  // horizon's colour, as cleared: only the rows above need drawing.
+  int skyFromRow = 0;
 
   bool hasSun = false;
   Vec3 sunDirection = Vec3::Down();  // the way the light travels

@@ -75,6 +75,7 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
     const Vec3 forward = camera->transform().Forward();
     plan.cameraPitch = std::asin(std::clamp(forward.y, -1.0f, 1.0f));
     plan.tanHalfFieldOfView = std::tan(camera->fieldOfView() * 0.5f * kDeg2Rad);
+    plan.skyFromRow = FirstRowAboveHorizon(plan.cameraPitch, plan.tanHalfFieldOfView, height);
   }
 
   if (Light* sun = world.Sun()) {
@@ -181,6 +182,15 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   stats.drawCalls = plan.DrawCalls();
   stats.shadowDrawCalls = plan.ShadowDrawCalls();
   return plan;
+}
+
+int FramePlanner::FirstRowAboveHorizon(float pitch, float tanHalfFieldOfView, int height) {
+  if (height <= 0) return 0;
+  // A row at y (-1 at the bottom, 1 at the top) looks pitch + atan(y tanHalf) above the
+  // horizon; the pitch is within a quarter turn, so the tangent below is finite.
+  const float y = std::tan(-pitch) / std::max(tanHalfFieldOfView, 1e-6f);
+  const float row = std::floor((y + 1.0f) * 0.5f * static_cast<float>(height));
+  return static_cast<int>(std::clamp(row, 0.0f, static_cast<float>(height)));
 }
 
 void FramePlanner::PlanShadow(FramePlan& plan, const Camera& camera, const QualityState& quality,

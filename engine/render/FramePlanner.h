@@ -15,6 +15,9 @@ class FramePlanner {
  public:
   static FramePlan Plan(RenderWorld& world, const RenderSettings& settings,
                         const QualityState& quality, int width, int height, RenderStats& stats);
+  // The first pixel row, counted from the bottom of a screen `height` rows tall, that looks
+  // above the horizon from a camera pitched `pitch` radians up (0 to `height`).
+  static int FirstRowAboveHorizon(float pitch, float tanHalfFieldOfView, int height);
 
  private:
   static void PlanShadow(FramePlan& plan, const Camera& camera, const QualityState& quality,

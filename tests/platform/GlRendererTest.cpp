@@ -147,6 +147,34 @@ TEST_F(GlRendererTest, EmissionGlowsOnlyWhileTheKeywordIsOn) {
   EXPECT_EQ(Brightness(Shot()->GetPixel(kWidth / 2, kHeight / 2)), 0);
 }
 
+// The sky is drawn only above the horizon; below it the cleared background must look the same,
+// with no step where one meets the other.
+TEST_F(GlRendererTest, TheSkyGradesUpFromTheHorizonsColourWhereverTheHorizonLies) {
+  const Color horizon{0.5f, 0.0f, 0.0f, 1.0f};
+  camera_->SetBackgroundColor(horizon);
+  camera_->SetSkyColor(Color::Blue());
+  for (float up : {-12.0f, 0.0f, 20.0f}) {
+    SCOPED_TRACE(up);
+    camera_->transform().SetRotation(Quat::Euler(-up, 0.0f, 0.0f));
+    const auto shot = Shot();
+    // Where the horizon crosses the screen, counted from the top.
+    const float tanHalf = std::tan(camera_->fieldOfView() * 0.5f * kDeg2Rad);
+    const float y = std::tan(up * kDeg2Rad) / tanHalf;
+    const int horizonRow = static_cast<int>((1.0f + y) * 0.5f * kHeight);
+    ASSERT_GT(horizonRow, 8);
+    ASSERT_LT(horizonRow, kHeight - 8);
+    EXPECT_EQ(shot->GetPixel(kWidth / 2, horizonRow + 2), (Color32{128, 0, 0, 255}));
+    EXPECT_GT(shot->GetPixel(kWidth / 2, 0).b, 100);
+    int steepest = 0;
+    for (int row = 1; row < kHeight; ++row) {
+      const Color32 upper = shot->GetPixel(kWidth / 2, row - 1);
+      const Color32 lower = shot->GetPixel(kWidth / 2, row);
+      steepest = std::max({steepest, std::abs(upper.r - lower.r), std::abs(upper.b - lower.b)});
+    }
+    EXPECT_LT(steepest, 24);
+  }
+}
+
 TEST_F(GlRendererTest, FarClipPlaneAndFogHideTheDistance) {
   Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 0.0f, 120.0f},
         {20.0f, 20.0f, 1.0f});

@@ -108,6 +108,28 @@ TEST_F(QualitySettingsTest, ASkyColourGradesTheBackgroundUnlessFogHidesTheDistan
   EXPECT_FALSE(plan().sky);
 }
 
+TEST(FirstRowAboveHorizon, FollowsThePitchAndStaysOnTheScreen) {
+  const float tanHalf = std::tan(30.0f * kDeg2Rad);
+  struct Case {
+    float pitchDegrees;
+    int row;
+  };
+  const Case cases[] = {
+      {0.0f, 360},    // level: the middle of the screen
+      {10.0f, 250},   // looking up: the horizon lower down
+      {-10.0f, 469},  // looking down: higher up
+      {31.0f, 0},     // the horizon just below the bottom edge
+      {45.0f, 0},     // all sky
+      {-31.0f, 720},  // the horizon just above the top edge: no sky
+      {-89.0f, 720},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FramePlanner::FirstRowAboveHorizon(c.pitchDegrees * kDeg2Rad, tanHalf, 720), c.row)
+        << c.pitchDegrees;
+  }
+  EXPECT_EQ(FramePlanner::FirstRowAboveHorizon(0.0f, tanHalf, 0), 0);
+}
+
 // What the sun's shadow becomes under each combination of light and quality setting.
 TEST_F(QualitySettingsTest, ShadowsFollowTheLightAndTheQualitySetting) {
   struct Case {
