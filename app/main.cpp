@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,43 @@ int RunHeadless(engine::Engine& engine, const app::Options& options) {
   return 0;
 }
 
+// Installs the game and opens its first scene (a scenario opens its own): 0, or the exit code
+// of what stopped it, which it has said.
+int SetUpGame(engine::Engine& engine, const app::Options& options,
+              const app::StartTimeline& timeline) {
+  try {
+    app::InstallGame(engine, options);
+    timeline.Mark("game installed");
+  } catch (const app::ContentNotFound& missing) {
+    std::fprintf(stderr, "drivetown: %s\n", missing.what());
+    return 1;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
+    return 1;
+  }
+  if (!options.script.empty()) return 0;
+  if (options.level >= 0) {
+    const int count = app::DrivingSchoolLevelCount(engine);
+    if (options.level >= count) {
+      std::fprintf(stderr,
+                   "drivetown: there is no level %d (the Driving School has levels 1 to %d)\n",
+                   options.level + 1, count);
+      return 2;
+    }
+    // Counting opened the first level; the one asked for opens below.
+    game::MainMenuSelections::LevelNo = options.level;
+  }
+  const std::string first = FirstScene(engine, options);
+  if (!engine.Scenes().LoadNow(first)) {
+    std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());
+    return 1;
+  }
+  // The splash scene switches crash reporting on; a scene opened directly gets it too.
+  game::CrashReportingInit::AddTo(*engine.ActiveScene());
+  if (options.crashTest) app::InstallCrashTest(engine);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,47 +108,20 @@ int main(int argc, char** argv) {
   engine::Engine engine(engine::SqlitePrefs::Open(dataDir / engine::SqlitePrefs::kFileName));
   engine.Scenes().SetTimeline(timeline.Listener());
   timeline.Mark("saved progress open");
-  try {
-    app::InstallGame(engine, *options);
-    timeline.Mark("game installed");
-  } catch (const app::ContentNotFound& missing) {
-    std::fprintf(stderr, "drivetown: %s\n", missing.what());
-    return 1;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
-    return 1;
-  }
-  // A scenario plays on the virtual clock and loads its own scenes; in a window it is drawn too,
-  // so its screenshots show each screen exactly as it stood at that line.
+  // Empty: the game runs on the real clock (in a window) or for --frames frames (headless).
+  std::function<int()> drive;
   if (!options->script.empty()) {
-    auto play = [&] { return app::RunScenario(engine, options->script, std::cout); };
-    return options->headless ? play() : app::RunWindowed(engine, *options, play);
-  }
-  if (options->level >= 0) {
-    const int count = app::DrivingSchoolLevelCount(engine);
-    if (options->level >= count) {
-      std::fprintf(stderr,
-                   "drivetown: there is no level %d (the Driving School has levels 1 to %d)\n",
-                   options->level + 1, count);
-      return 2;
-    }
-    // Counting opened the first level; the one asked for opens below.
-    game::MainMenuSelections::LevelNo = options->level;
-  }
-  const std::string first = FirstScene(engine, *options);
-  if (!engine.Scenes().LoadNow(first)) {
-    std::fprintf(stderr, "drivetown: cannot open the scene \"%s\"\n", first.c_str());
-    return 1;
-  }
-  // The splash scene switches crash reporting on; a scene opened directly gets it too.
-  game::CrashReportingInit::AddTo(*engine.ActiveScene());
-  if (options->crashTest) app::InstallCrashTest(engine);
-  if (!options->autoplay.empty()) {
+    // A scenario plays on the virtual clock and loads its own scenes; in a window it is drawn
+    // too, so its screenshots show each screen exactly as it stood at that line.
+    drive = [&] { return app::RunScenario(engine, options->script, std::cout); };
+  } else if (!options->autoplay.empty()) {
     // A window hears SIGTERM as a request to close it; headless, the signal asks directly.
     if (options->headless) app::StopOnTermSignals();
-    auto drive = [&] { return app::RunAutoplay(engine, *options); };
-    return options->headless ? drive() : app::RunWindowed(engine, *options, drive);
+    drive = [&] { return app::RunAutoplay(engine, *options); };
   }
-  if (!options->headless) return app::RunWindowed(engine, *options);
-  return RunHeadless(engine, *options);
+  auto setUp = [&] { return SetUpGame(engine, *options, timeline); };
+  // In a window the game sets itself up while the window opens.
+  if (!options->headless) return app::RunWindowed(engine, *options, setUp, drive);
+  if (const int status = setUp()) return status;
+  return drive ? drive() : RunHeadless(engine, *options);
 }

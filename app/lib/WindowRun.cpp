@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -190,18 +191,27 @@ void WindowSizeWanted(engine::WindowOptions& window) {
   }
 }
 
-int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
+int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& setUp,
+            const std::function<int()>& drive) {
+  // The game sets itself up on a thread of its own while the window, its GL context and the
+  // renderer come up: neither needs the other before the first frame, so the first picture
+  // waits for the longer of the two instead of both.
+  std::future<int> setUpDone = std::async(std::launch::async, setUp);
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
   WindowSizeWanted(windowOptions);
-  engine::SceneManager& scenes = engine.Scenes();
+  const engine::SceneManager& scenes = engine.Scenes();
   engine::SdlWindow window(windowOptions);
   scenes.Note("window and GL context open");
   ShowGameIcon(window, options);
   scenes.Note("window icon set");
-  engine::RenderSystem& render = engine::RenderSystem::Of(engine);
   auto owned = std::make_unique<engine::GlRenderer>();
   engine::GlRenderer& renderer = *owned;
+  engine::SdlEventPump events(window);
+  events.SetFocusHandler(&OnWindowFocus);
+  scenes.Note("renderer and input made");
+  if (const int status = setUpDone.get()) return status;
+  engine::RenderSystem& render = engine::RenderSystem::Of(engine);
   render.SetBackend(std::move(owned));
   // Whatever happens below, the renderer goes before the window takes its context with it.
   struct Detach {
@@ -209,10 +219,8 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     ~Detach() { render.SetBackend(nullptr); }
   } detach{render};
   PublishScreen(window, renderer);
-  engine::SdlEventPump events(window);
-  events.SetFocusHandler(&OnWindowFocus);
   engine::Device::Install(std::make_unique<engine::SdlDevice>());
-  scenes.Note("renderer ready");
+  scenes.Note("renderer drawing the scene");
   // A missing sound card is logged and the game goes on silently.
   engine::AudioSystem::Install(engine, std::make_unique<engine::SdlAudio>());
   scenes.Note("sound device open");
@@ -302,13 +310,10 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
 
 }  // namespace
 
-int RunWindowed(engine::Engine& engine, const Options& options) {
-  return RunWindowed(engine, options, {});
-}
-
-int RunWindowed(engine::Engine& engine, const Options& options, const std::function<int()>& drive) {
+int RunWindowed(engine::Engine& engine, const Options& options, const std::function<int()>& setUp,
+                const std::function<int()>& drive) {
   try {
-    return RunLoop(engine, options, drive);
+    return RunLoop(engine, options, setUp, drive);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "drivetown: %s\n", error.what());
     return 1;
