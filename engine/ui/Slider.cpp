@@ -206,7 +206,9 @@ void Slider::AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawIte
   fill.rect = Rect::MinMax(fillMin, fillMax);
   items.push_back(fill);
 
-  // A square handle as thick as the track, centred on the value.
+  // A square handle as thick as the track, centred on the value. A slider nobody may move is a
+  // gauge (a progress bar, a car's power): a handle there would look like a bar not yet full.
+  if (!interactable()) return;
   UiDrawItem handle = background;
   handle.kind = UiDrawKind::SliderHandle;
   handle.color = look;

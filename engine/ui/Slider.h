@@ -14,8 +14,8 @@ namespace engine {
 // the player or code changed it. SetValueWithoutNotify never raises it.
 //
 // The look comes from two optional children: the fill (stretched from the start to the value)
-// and the handle (placed at the value). A slider with neither draws a plain track, fill and
-// handle of its own over its rectangle.
+// and the handle (placed at the value). A slider with neither draws a plain track and fill of
+// its own over its rectangle, and a handle when the player may move it.
 class Slider final : public Selectable,
                      public IDragHandler,
                      public IInitializePotentialDragHandler,

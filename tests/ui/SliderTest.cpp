@@ -131,6 +131,17 @@ TEST_F(SliderUse, ASliderWithoutPartsDrawsAndCatchesOnItsOwn) {
   EXPECT_EQ(items[2].rect.center(), (Vec2{200, 310}));
   driver_.Click({250, 310});
   EXPECT_FLOAT_EQ(plain.value(), 0.75f);
+
+  // One nobody may move is a gauge: full, it is filled to its end and shows no handle.
+  plain.SetInteractable(false);
+  plain.SetValue(1.0f);
+  items.clear();
+  for (const UiDrawItem& item : UiLayout::CollectDrawList(scene())) {
+    if (item.source == &bare) items.push_back(item);
+  }
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].kind, UiDrawKind::SliderFill);
+  EXPECT_EQ(items[1].rect, (Rect{100, 300, 200, 20}));
 }
 
 }  // namespace
