@@ -19,13 +19,14 @@ Drivetrain::Drivetrain(Settings settings)
 DriveOutput Drivetrain::Update(const DriverInput& rawInput, float forwardSpeed, float seconds) {
   const DriverInput input = rawInput.Clamped();
   const bool standing = std::fabs(forwardSpeed) < settings_.standstillSpeed;
+  const bool stopped = std::fabs(forwardSpeed) < settings_.directionChangeSpeed;
 
   // Changing direction happens at a standstill, on a fresh press of the pedal that asks for it
   // alone: a driver who brakes to a stop and keeps the brake down stays stopped (a stop sign
   // wants exactly that), and backs up only after lifting off and pressing again.
   const float turnPedal = gearbox_.InReverse() ? input.throttle : input.brake;
   const float holdPedal = gearbox_.InReverse() ? input.brake : input.throttle;
-  if (!standing) {
+  if (!stopped) {
     directionArmed_ = false;
   } else if (turnPedal == 0.0f) {
     directionArmed_ = true;

@@ -37,7 +37,11 @@ class Drivetrain {
     float engineBrakeTorque = 25.0f;
     float boostFactor = 1.6f;
     float maxReverseSpeed = 7.0f;  // m/s (about 25 km/h)
-    float standstillSpeed = 0.6f;  // m/s: below this the car may change direction
+    float standstillSpeed = 0.6f;  // m/s: below this a car left alone is held
+    // m/s: below this the car may change direction. Well under the pace at which a stop sign
+    // counts the car as standing, so a brake pressed while the car still creeps up to the line
+    // stops it there instead of backing it away.
+    float directionChangeSpeed = 0.15f;
   };
 
   Drivetrain();

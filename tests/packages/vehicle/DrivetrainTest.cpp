@@ -114,6 +114,29 @@ TEST(DrivetrainTest, AFreshBrakePressAtAStandstillBacksUpAndTheThrottleBringsItF
   EXPECT_GT(out.driveForce, 0.0f);
 }
 
+// A learner creeping up to a stop line lifts off, and the car is held; pressing the brake again
+// before it has quite stopped stops it rather than backing it away from the line.
+TEST(DrivetrainTest, ABrakePressedWhileStillCreepingStopsTheCarInDrive) {
+  struct Case {
+    float speed;  // m/s, forwards, when the brake goes down
+    bool backsUp;
+  };
+  for (const Case c : {Case{0.55f, false}, Case{0.3f, false}, Case{0.2f, false}, Case{0.05f, true},
+                       Case{0.0f, true}}) {
+    SCOPED_TRACE(c.speed);
+    Drivetrain drivetrain;
+    drivetrain.Update(Pedals(0.0f, 0.0f), c.speed, kStep);
+    DriveOutput out = drivetrain.Update(Pedals(0.0f, 1.0f), c.speed, kStep);
+    EXPECT_EQ(out.reversing, c.backsUp);
+    EXPECT_EQ(out.braking, !c.backsUp);
+    // Braked to a stop with the pedal still down, the car stays in drive.
+    for (int i = 0; i < 20 && !c.backsUp; ++i) {
+      out = drivetrain.Update(Pedals(0.0f, 1.0f), 0.0f, kStep);
+      EXPECT_FALSE(out.reversing);
+    }
+  }
+}
+
 TEST(DrivetrainTest, ReverseIsLimitedInSpeed) {
   Drivetrain drivetrain;
   drivetrain.Update(Pedals(0.0f, 0.0f), 0.0f, kStep);
