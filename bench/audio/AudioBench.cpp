@@ -34,7 +34,9 @@ BENCHMARK_CAPTURE(BM_BuildSound, MusicSunset, "MusicSunset")->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_BuildSound, MusicTown, "MusicTown")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildSound, Crash, "Crash")->Unit(benchmark::kMillisecond);
 
-// A music track read back from the sound cache, as its first play does on the game's thread.
+// A music track read back from the sound cache whole, as a play does where it cannot be
+// streamed; with `stream` 1, its stream opened and the file checked, as a play does on the
+// game's thread before the track sounds.
 void BM_ReadCachedTrack(benchmark::State& state) {
   std::ifstream in(DRIVETOWN_CONTENT "/sounds.json");
   const nlohmann::json recipe = nlohmann::json::parse(in)["sounds"]["MusicTown"];
@@ -46,11 +48,15 @@ void BM_ReadCachedTrack(benchmark::State& state) {
   const uint64_t key = SoundCache::KeyOf(recipe);
   cache.Write("MusicTown", key, clip->channels(), *clip->Samples());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(cache.Read("MusicTown", key, clip->channels(), clip->frames()));
+    if (state.range(0) != 0) {
+      benchmark::DoNotOptimize(cache.Stream("MusicTown", key, clip->channels(), clip->frames()));
+    } else {
+      benchmark::DoNotOptimize(cache.Read("MusicTown", key, clip->channels(), clip->frames()));
+    }
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ReadCachedTrack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCachedTrack)->ArgName("stream")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Mixing a device buffer of 1024 frames with `voices` stereo clips sounding.
 void BM_MixBuffer(benchmark::State& state) {

@@ -49,6 +49,13 @@ std::shared_ptr<AudioClip> AudioClip::FromFloats(int channels, std::span<const f
   return std::make_shared<AudioClip>(channels, std::move(pcm));
 }
 
+AudioClip::Playback AudioClip::Open() const {
+  if (!held_ && source_) {
+    if (std::unique_ptr<Stream> stream = source_->Open()) return {nullptr, std::move(stream)};
+  }
+  return {Samples(), nullptr};
+}
+
 std::shared_ptr<const AudioClip::Pcm> AudioClip::Samples() const {
   if (held_ || !source_) return held_;
   std::lock_guard<std::mutex> lock(loading_);

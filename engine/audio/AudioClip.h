@@ -20,6 +20,16 @@ class AudioClip : public Object {
   static constexpr int kFrequency = 44100;
   using Pcm = std::vector<int16_t>;
 
+  // A clip's samples read a piece at a time from where they are kept, for one voice: a long
+  // clip (music) plays from one without being held whole.
+  class Stream {
+   public:
+    virtual ~Stream() = default;
+    // Copies `count` samples from sample `first` on into `out`; false when they cannot be
+    // read. Called on the sound device's thread.
+    virtual bool Read(int64_t first, int16_t* out, size_t count) = 0;
+  };
+
   // Where a clip that does not hold its samples gets them when it is played.
   class Source {
    public:
@@ -27,6 +37,16 @@ class AudioClip : public Object {
     // The clip's samples, read back or made again; nullptr when they cannot be had (the reason
     // logged). May take a while.
     virtual std::shared_ptr<const Pcm> Load() = 0;
+    // A stream of exactly the clip's samples to play from instead of loading them all, or
+    // nullptr when they cannot be streamed (the clip then loads them).
+    virtual std::unique_ptr<Stream> Open() { return nullptr; }
+  };
+
+  // What one voice plays from: the samples held or loaded, or a stream of them; neither for a
+  // clip nobody hears.
+  struct Playback {
+    std::shared_ptr<const Pcm> samples;
+    std::unique_ptr<Stream> stream;
   };
 
   // Throws std::invalid_argument for a channel count other than 1 or 2, or a sample count that
@@ -51,6 +71,9 @@ class AudioClip : public Object {
   // lets its samples go once no voice plays them. nullptr for a clip nobody hears, or when the
   // source fails (or gives the wrong number of samples, which is logged).
   std::shared_ptr<const Pcm> Samples() const;
+  // What a voice about to play the clip plays from: a stream of the source's when it has one,
+  // the samples otherwise. Called on the game's thread.
+  Playback Open() const;
 
  private:
   int channels_;

@@ -44,16 +44,68 @@ const AudioMixer::Channel* AudioMixer::Find(ChannelId id) const {
   return found == channels_.end() ? nullptr : &found->second;
 }
 
+AudioMixer::Window::Window(std::unique_ptr<AudioClip::Stream> stream, int channels)
+    : stream_(std::move(stream)), samples_(static_cast<size_t>(kWindowFrames * channels)) {}
+
+const int16_t* AudioMixer::Window::From(int64_t index, int64_t total, int64_t& available) {
+  available = 0;
+  if (failed_ || index < 0 || index >= total) return nullptr;
+  if (index < first_ || index >= first_ + count_) {
+    first_ = index;
+    count_ = std::min(static_cast<int64_t>(samples_.size()), total - index);
+    if (!stream_->Read(first_, samples_.data(), static_cast<size_t>(count_))) {
+      failed_ = true;
+      return nullptr;
+    }
+  }
+  available = first_ + count_ - index;
+  return samples_.data() + (index - first_);
+}
+
+AudioMixer::Voice AudioMixer::Start(std::shared_ptr<const AudioClip> clip,
+                                    AudioClip::Playback playback, float volumeScale) {
+  Voice voice;
+  if (playback.stream) {
+    voice.window = std::make_unique<Window>(std::move(playback.stream), clip->channels());
+  }
+  voice.clip = std::move(clip);
+  voice.samples = std::move(playback.samples);
+  voice.volumeScale = volumeScale;
+  return voice;
+}
+
+const int16_t* AudioMixer::FramesAt(Voice& voice, int64_t frame, int64_t& frames) {
+  const int channels = voice.clip->channels();
+  frames = voice.clip->frames() - frame;
+  if (voice.samples) return voice.samples->data() + frame * channels;
+  if (!voice.window) return nullptr;
+  int64_t available = 0;
+  const int16_t* samples =
+      voice.window->From(frame * channels, voice.clip->frames() * channels, available);
+  frames = available / channels;
+  return frames > 0 ? samples : nullptr;
+}
+
+float AudioMixer::SampleAt(Voice& voice, int64_t index) {
+  if (voice.samples) return Sample(voice.samples->data(), index);
+  if (!voice.window) return 0.0f;
+  int64_t available = 0;
+  const int16_t* sample =
+      voice.window->From(index, voice.clip->frames() * voice.clip->channels(), available);
+  return sample != nullptr ? Sample(sample, 0) : 0.0f;
+}
+
 void AudioMixer::Play(ChannelId id, std::shared_ptr<const AudioClip> clip) {
-  // A clip that loads its samples does it here, before the lock the sound device waits on.
-  auto samples = clip ? clip->Samples() : nullptr;
+  // A clip that loads its samples (or opens their stream) does it here, before the lock the
+  // sound device waits on.
+  AudioClip::Playback playback = clip ? clip->Open() : AudioClip::Playback{};
   Lock lock(mutex_);
   Channel* channel = Find(id);
   if (channel == nullptr) return;
   channel->paused = false;
   channel->scheduledEnd = -1;
   if (clip) {
-    channel->clip = Voice{std::move(clip), std::move(samples), 0, 1.0f};
+    channel->clip = Start(std::move(clip), std::move(playback), 1.0f);
   } else {
     channel->clip.reset();
   }
@@ -90,12 +142,12 @@ void AudioMixer::UnPause(ChannelId id) {
 void AudioMixer::PlayOneShot(ChannelId id, std::shared_ptr<const AudioClip> clip,
                              float volumeScale) {
   if (!clip) return;
-  auto samples = clip->Samples();
+  AudioClip::Playback playback = clip->Open();
   Lock lock(mutex_);
   Channel* channel = Find(id);
   if (channel == nullptr) return;
   channel->oneShots.push_back(
-      Voice{std::move(clip), std::move(samples), 0, std::max(0.0f, volumeScale)});
+      Start(std::move(clip), std::move(playback), std::max(0.0f, volumeScale)));
 }
 
 void AudioMixer::SetVolume(ChannelId id, float volume) {
@@ -193,22 +245,25 @@ bool AudioMixer::RenderVoice(Voice& voice, float* out, int64_t frames, int64_t l
   if (length == 0) return false;
   int64_t done = 0;
   const int64_t budget = std::min(frames, limit);
-  const int16_t* samples = voice.samples ? voice.samples->data() : nullptr;
   while (done < budget) {
-    const int64_t run = std::min(budget - done, length - voice.position);
-    if (out != nullptr && gain > 0.0f && samples != nullptr) {
+    int64_t run = std::min(budget - done, length - voice.position);
+    int64_t at = 0;
+    const int16_t* samples =
+        out != nullptr && gain > 0.0f ? FramesAt(voice, voice.position, at) : nullptr;
+    if (samples != nullptr) {
+      // A streamed voice mixes what its window holds, then moves the window on.
+      run = std::min(run, at);
       float* target = out + done * 2;
       if (clip.channels() == 1) {
         for (int64_t i = 0; i < run; ++i) {
-          const float sample = Sample(samples, voice.position + i) * gain;
+          const float sample = Sample(samples, i) * gain;
           target[2 * i] += sample;
           target[2 * i + 1] += sample;
         }
       } else {
         for (int64_t i = 0; i < run; ++i) {
-          const int64_t at = 2 * (voice.position + i);
-          target[2 * i] += Sample(samples, at) * gain;
-          target[2 * i + 1] += Sample(samples, at + 1) * gain;
+          target[2 * i] += Sample(samples, 2 * i) * gain;
+          target[2 * i + 1] += Sample(samples, 2 * i + 1) * gain;
         }
       }
     }
@@ -233,8 +288,7 @@ bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64
   if (length == 0) return false;
   const int64_t budget = std::min(frames, limit);
   const int channels = clip.channels();
-  const int16_t* samples = voice.samples ? voice.samples->data() : nullptr;
-  const bool audible = out != nullptr && gain > 0.0f && samples != nullptr;
+  const bool audible = out != nullptr && gain > 0.0f && (voice.samples || voice.window);
   const double step = (rate.to - rate.from) / static_cast<double>(frames);
   // The place in the clip is kept in locals while mixing: through `voice` the compiler would
   // store and reload it at every frame, as `out` might alias it.
@@ -252,8 +306,8 @@ bool AudioMixer::RenderResampled(Voice& voice, float* out, int64_t frames, int64
       const float blend = static_cast<float>(fraction);
       for (int c = 0; c < 2; ++c) {
         const int source = channels == 1 ? 0 : c;
-        const float from = Sample(samples, position * channels + source);
-        const float to = next >= 0 ? Sample(samples, next * channels + source) : 0.0f;
+        const float from = SampleAt(voice, position * channels + source);
+        const float to = next >= 0 ? SampleAt(voice, next * channels + source) : 0.0f;
         out[2 * i + c] += (from + (to - from) * blend) * gain;
       }
     }

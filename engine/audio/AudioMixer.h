@@ -53,6 +53,9 @@ class AudioMixer {
   // Clamped to [kMinPitch, kMaxPitch]; a change glides over the next mix instead of jumping,
   // so a pitch set once a frame (an engine following its revs) never clicks.
   void SetPitch(ChannelId id, float pitch);
+  // Frames a voice of a streamed clip reads at a time: a third of a second, where a music
+  // track held whole would take megabytes.
+  static constexpr int64_t kWindowFrames = 16384;
   static constexpr float kMinPitch = 0.05f;
   static constexpr float kMaxPitch = 8.0f;
   // The channel's own clip stops when the audio clock reaches `clockSeconds`. A time already
@@ -81,13 +84,38 @@ class AudioMixer {
   int SoundingVoices() const;
 
  private:
+  // The stretch of a streamed clip a voice has at hand, read from its stream as it plays.
+  class Window {
+   public:
+    Window(std::unique_ptr<AudioClip::Stream> stream, int channels);
+    // The clip's samples from sample `index` on, of `total`, and how many of them follow there:
+    // at least one, the window first moving there when it does not hold `index`. nullptr past
+    // the end, or once the stream has failed (the rest plays silent).
+    const int16_t* From(int64_t index, int64_t total, int64_t& available);
+
+   private:
+    std::unique_ptr<AudioClip::Stream> stream_;
+    std::vector<int16_t> samples_;
+    int64_t first_ = 0;  // the clip's sample at samples_[0]
+    int64_t count_ = 0;  // samples held
+    bool failed_ = false;
+  };
+
   struct Voice {
     std::shared_ptr<const AudioClip> clip;
-    std::shared_ptr<const AudioClip::Pcm> samples;  // nullptr: the clip plays silence
+    std::shared_ptr<const AudioClip::Pcm> samples;  // nullptr: streamed, or silence
+    std::unique_ptr<Window> window;                 // for a streamed clip
     int64_t position = 0;                           // frames into the clip
     float volumeScale = 1.0f;
     double fraction = 0.0;  // between `position` and the next frame, at rates other than 1
   };
+  static Voice Start(std::shared_ptr<const AudioClip> clip, AudioClip::Playback playback,
+                     float volumeScale);
+  // The voice's samples from frame `frame` on and how many frames follow there (at least one);
+  // nullptr when it plays silence there.
+  static const int16_t* FramesAt(Voice& voice, int64_t frame, int64_t& frames);
+  // One sample of the voice (0 where it plays silence).
+  static float SampleAt(Voice& voice, int64_t index);
   // The rate over one mix: from `from` at its first frame to `to` at its end.
   struct Glide {
     double from = 1.0;

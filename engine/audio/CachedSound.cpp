@@ -45,6 +45,14 @@ std::shared_ptr<const AudioClip::Pcm> CachedSound::Load() {
   return samples;
 }
 
+std::unique_ptr<AudioClip::Stream> CachedSound::Open() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (kept_ || !cache_) return nullptr;
+  if (auto stream = cache_->Stream(name_, key_, channels_, frames_)) return stream;
+  Store(Make());
+  return kept_ ? nullptr : cache_->Stream(name_, key_, channels_, frames_);
+}
+
 bool CachedSound::InCache() const {
   return cache_ && cache_->Holds(name_, key_, channels_, frames_);
 }

@@ -12,9 +12,9 @@ namespace engine {
 
 class SoundCache;
 
-// The samples of a long generated sound (a music track) that is not kept in memory: read back
-// from the sound cache when the sound is played, or made from its recipe and stored there. With
-// no cache, or one that cannot be written, the samples once made are kept instead.
+// The samples of a long generated sound (a music track) that is not kept in memory: streamed
+// from the sound cache while the sound plays, or made from its recipe and stored there first.
+// With no cache, or one that cannot be written, the samples once made are kept instead.
 class CachedSound final : public AudioClip::Source {
  public:
   // `file` names the recipe's file in a failure; the recipe has been read without fault.
@@ -22,6 +22,9 @@ class CachedSound final : public AudioClip::Source {
               std::shared_ptr<SoundCache> cache, int channels, int64_t frames);
 
   std::shared_ptr<const AudioClip::Pcm> Load() override;
+  // Plays from the cache's file a piece at a time; a sound the cache lacks is made and stored
+  // first. nullptr when the sound is kept in memory instead (Load then gives it).
+  std::unique_ptr<AudioClip::Stream> Open() override;
   // Makes the sound ahead of its first play and stores it, unless the cache holds it already.
   void Prepare();
 

@@ -1,12 +1,16 @@
 #include "engine/audio/SoundCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/UserFolder.h"
@@ -30,9 +34,12 @@ struct Header {
 };
 static_assert(sizeof(Header) == 40);
 
+constexpr uint64_t kChecksumStart = 0xcbf29ce484222325ull;
+
 // A 64-bit hash eight bytes at a time: quick enough to check a whole music track each time it
-// is read, and any change of a sample changes it.
-uint64_t Checksum(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222325ull) {
+// is read, and any change of a sample changes it. Bytes may come in several pieces, all but the
+// last a whole number of words long; Finish gives the checksum.
+uint64_t Hash(const void* data, size_t size, uint64_t hash) {
   constexpr uint64_t kPrime = 0x100000001b3ull;
   const auto* bytes = static_cast<const unsigned char*>(data);
   size_t i = 0;
@@ -43,8 +50,43 @@ uint64_t Checksum(const void* data, size_t size, uint64_t hash = 0xcbf29ce484222
     hash ^= hash >> 29;
   }
   for (; i < size; ++i) hash = (hash ^ bytes[i]) * kPrime;
+  return hash;
+}
+
+uint64_t Finish(uint64_t hash) {
   return hash ^ (hash >> 32);
 }
+
+uint64_t Checksum(const void* data, size_t size, uint64_t hash = kChecksumStart) {
+  return Finish(Hash(data, size, hash));
+}
+
+// Reads a cached sound's samples from its file, which it keeps open: the file may be replaced
+// or removed meanwhile and the samples still read as they were checked.
+class FileStream final : public AudioClip::Stream {
+ public:
+  explicit FileStream(int descriptor) : descriptor_(descriptor) {}
+  ~FileStream() override { close(descriptor_); }
+  FileStream(const FileStream&) = delete;
+  FileStream& operator=(const FileStream&) = delete;
+
+  bool Read(int64_t first, int16_t* out, size_t count) override {
+    auto* into = reinterpret_cast<char*>(out);
+    size_t left = count * sizeof(int16_t);
+    off_t at = static_cast<off_t>(sizeof(Header) + static_cast<size_t>(first) * sizeof(int16_t));
+    while (left > 0) {
+      const ssize_t got = pread(descriptor_, into, left, at);
+      if (got <= 0) return false;
+      into += got;
+      left -= static_cast<size_t>(got);
+      at += got;
+    }
+    return true;
+  }
+
+ private:
+  int descriptor_;
+};
 
 // Letters, digits, '-' and '_' of the sound's name, so any name makes a plain file name.
 std::string FileStem(std::string_view name) {
@@ -59,6 +101,16 @@ std::string FileStem(std::string_view name) {
 
 uintmax_t FileSize(int channels, int64_t frames) {
   return sizeof(Header) + static_cast<uintmax_t>(frames) * static_cast<uintmax_t>(channels) * 2;
+}
+
+// What is wrong with a file's header for the sound asked for; empty when nothing is.
+std::string HeaderFault(const Header& header, uint64_t key, int channels, int64_t frames) {
+  if (header.magic != kMagic) return "is not a sound of this game";
+  if (header.key != key || header.channels != static_cast<uint32_t>(channels) ||
+      header.frames != static_cast<uint64_t>(frames)) {
+    return "holds another sound";
+  }
+  return {};
 }
 
 }  // namespace
@@ -100,10 +152,8 @@ std::shared_ptr<const AudioClip::Pcm> SoundCache::Read(std::string_view name, ui
   if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) {
     return bad("is too short to be a sound");
   }
-  if (header.magic != kMagic) return bad("is not a sound of this game");
-  if (header.key != key || header.channels != static_cast<uint32_t>(channels) ||
-      header.frames != static_cast<uint64_t>(frames)) {
-    return bad("holds another sound");
+  if (const std::string fault = HeaderFault(header, key, channels, frames); !fault.empty()) {
+    return bad(fault);
   }
   auto samples = std::make_shared<AudioClip::Pcm>(static_cast<size_t>(frames * channels));
   const auto bytes = static_cast<std::streamsize>(samples->size() * sizeof(int16_t));
@@ -113,6 +163,41 @@ std::shared_ptr<const AudioClip::Pcm> SoundCache::Read(std::string_view name, ui
     return bad("is damaged (its checksum does not match)");
   }
   return samples;
+}
+
+std::unique_ptr<AudioClip::Stream> SoundCache::Stream(std::string_view name, uint64_t key,
+                                                      int channels, int64_t frames) const {
+  const fs::path file = FileOf(name, key);
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  auto stream = std::make_unique<FileStream>(descriptor);
+  const auto bad = [&](const std::string& why) -> std::unique_ptr<AudioClip::Stream> {
+    Log::Warning("The sound cache file " + file.string() + " " + why + "; the sound is made again");
+    return nullptr;
+  };
+  struct stat status {};
+  Header header;
+  if (fstat(descriptor, &status) != 0 ||
+      pread(descriptor, &header, sizeof(header), 0) != static_cast<ssize_t>(sizeof(header))) {
+    return bad("is too short to be a sound");
+  }
+  if (const std::string fault = HeaderFault(header, key, channels, frames); !fault.empty()) {
+    return bad(fault);
+  }
+  const auto size = static_cast<uintmax_t>(status.st_size);
+  if (size < FileSize(channels, frames)) return bad("is cut short");
+  if (size > FileSize(channels, frames)) return bad("is longer than its sound");
+  // Checked whole before it plays, a piece at a time, so the track is never held whole.
+  std::vector<int16_t> piece(32768);
+  const auto total = static_cast<int64_t>(frames * channels);
+  uint64_t hash = kChecksumStart;
+  for (int64_t first = 0; first < total; first += static_cast<int64_t>(piece.size())) {
+    const auto count = static_cast<size_t>(std::min<int64_t>(piece.size(), total - first));
+    if (!stream->Read(first, piece.data(), count)) return bad("is cut short");
+    hash = Hash(piece.data(), count * sizeof(int16_t), hash);
+  }
+  if (Finish(hash) != header.checksum) return bad("is damaged (its checksum does not match)");
+  return stream;
 }
 
 void SoundCache::CannotWrite(const std::string& why) {

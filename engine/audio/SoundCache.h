@@ -43,6 +43,10 @@ class SoundCache {
   // The sound's samples; nullptr when the cache has no good copy (a bad one is logged).
   std::shared_ptr<const AudioClip::Pcm> Read(std::string_view name, uint64_t key, int channels,
                                              int64_t frames) const;
+  // A stream of the sound's samples from its file, checked whole first without holding them;
+  // nullptr when the cache has no good copy (a bad one is logged).
+  std::unique_ptr<AudioClip::Stream> Stream(std::string_view name, uint64_t key, int channels,
+                                            int64_t frames) const;
   // Stores the samples, replacing any other copy of the sound; false when they could not be
   // written (logged the first time only).
   bool Write(std::string_view name, uint64_t key, int channels, const AudioClip::Pcm& samples);

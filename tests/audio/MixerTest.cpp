@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -343,6 +345,98 @@ TEST(AudioClipTest, ASourceGivingTheWrongNumberOfSamplesPlaysSilent) {
   EXPECT_EQ(clip.Samples(), nullptr);
   EXPECT_TRUE(
       Log::Saw("The sound \"Wrong\" came with 199 samples instead of 200", LogLevel::Error));
+}
+
+// Streams a clip's samples from a vector, as the sound cache streams them from its file, noting
+// the most it was asked for at once; reads from sample `failFrom` on fail.
+struct VectorStream : AudioClip::Stream {
+  VectorStream(std::shared_ptr<const AudioClip::Pcm> samples, size_t* largest, int64_t failFrom)
+      : samples(std::move(samples)), largest(largest), failFrom(failFrom) {}
+  bool Read(int64_t first, int16_t* out, size_t count) override {
+    *largest = std::max(*largest, count);
+    if (first >= failFrom) return false;
+    if (first < 0 || first + count > samples->size()) return false;
+    std::copy_n(samples->begin() + first, count, out);
+    return true;
+  }
+  std::shared_ptr<const AudioClip::Pcm> samples;
+  size_t* largest;
+  int64_t failFrom;
+};
+
+struct StreamingSource : AudioClip::Source {
+  StreamingSource(AudioClip::Pcm samples, int64_t failFrom)
+      : samples(std::make_shared<const AudioClip::Pcm>(std::move(samples))), failFrom(failFrom) {}
+  std::shared_ptr<const AudioClip::Pcm> Load() override {
+    ADD_FAILURE() << "a streamed clip is never loaded whole";
+    return samples;
+  }
+  std::unique_ptr<AudioClip::Stream> Open() override {
+    return std::make_unique<VectorStream>(samples, &largest, failFrom);
+  }
+  std::shared_ptr<const AudioClip::Pcm> samples;
+  int64_t failFrom;
+  size_t largest = 0;
+};
+
+// A long clip streamed a window at a time sounds exactly as the same clip held whole, across
+// the window's edges, at any pitch, looping or not; the stream is never asked for more than a
+// window at once. A stream that fails goes silent there and keeps the clip's time.
+TEST(AudioMixerStreamTest, AStreamedClipSoundsAsTheSameClipHeld) {
+  struct Case {
+    const char* what;
+    int channels;
+    float pitch;
+    bool loop;
+    int64_t failFromFrame;  // past the end for none
+  };
+  const int64_t frames = AudioMixer::kWindowFrames * 2 + 1234;
+  const Case cases[] = {
+      {"stereo", 2, 1.0f, false, INT64_MAX},
+      {"mono", 1, 1.0f, false, INT64_MAX},
+      {"stereo looping", 2, 1.0f, true, INT64_MAX},
+      {"stereo faster", 2, 1.7f, false, INT64_MAX},
+      {"mono slower, looping", 1, 0.6f, true, INT64_MAX},
+      {"stream failing at its second window", 2, 1.0f, false, AudioMixer::kWindowFrames},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioClip::Pcm samples(static_cast<size_t>(frames * c.channels));
+    for (size_t i = 0; i < samples.size(); ++i) {
+      samples[i] = static_cast<int16_t>((static_cast<int64_t>(i) * 7919) % 60000 - 30000);
+    }
+    auto held = std::make_shared<const AudioClip>(c.channels, samples);
+    const bool failing = c.failFromFrame != INT64_MAX;
+    auto source = std::make_shared<StreamingSource>(
+        samples, failing ? c.failFromFrame * c.channels : INT64_MAX);
+    auto streamed = std::make_shared<const AudioClip>(c.channels, frames, source);
+    AudioMixer a, b;
+    for (AudioMixer* mixer : {&a, &b}) {
+      mixer->OpenChannel();
+      mixer->SetLoop(1, c.loop);
+      mixer->SetPitch(1, c.pitch);
+    }
+    a.Play(1, held);
+    b.Play(1, streamed);
+    // Mixes of uneven lengths, so the window's edges fall anywhere inside one.
+    int64_t mixed = 0;
+    for (int mix = 0; mixed < frames * 2 + 5000; ++mix) {
+      const int64_t length = 700 + (mix * 977) % 5000;
+      const std::vector<float> heard = Mix(a, length);
+      const std::vector<float> streamedOut = Mix(b, length);
+      if (!failing || mixed + length <= c.failFromFrame) {
+        ASSERT_EQ(heard, streamedOut) << "mix " << mix;
+      } else if (mixed >= c.failFromFrame) {
+        // Past the failure only silence is heard.
+        for (float sample : streamedOut) ASSERT_EQ(sample, 0.0f) << "mix " << mix;
+      }
+      ASSERT_EQ(a.State(1).playing, b.State(1).playing) << "mix " << mix;
+      ASSERT_EQ(a.State(1).time, b.State(1).time) << "mix " << mix;
+      mixed += length;
+    }
+    EXPECT_LE(source->largest, static_cast<size_t>(AudioMixer::kWindowFrames * c.channels));
+    EXPECT_EQ(c.loop, b.State(1).playing);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +94,13 @@ TEST_F(SoundCacheFileTest, WhatIsWrittenIsReadBackWhole) {
   auto read = cache_.Read("Track", key_, 2, 4);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(*read, samples_);
+  // Streamed, any stretch of it reads as written; nothing past its end does.
+  auto stream = cache_.Stream("Track", key_, 2, 4);
+  ASSERT_NE(stream, nullptr);
+  AudioClip::Pcm piece(5);
+  ASSERT_TRUE(stream->Read(2, piece.data(), piece.size()));
+  EXPECT_EQ(piece, AudioClip::Pcm(samples_.begin() + 2, samples_.begin() + 7));
+  EXPECT_FALSE(stream->Read(4, piece.data(), piece.size()));
   EXPECT_EQ(cache_.FileOf("Track", key_).parent_path(), dir_ / "sounds");
   EXPECT_TRUE(Log::Captured().empty()) << Log::Captured().front().text;
   // Nothing but the file itself is left: no temporary beside it.
@@ -143,10 +151,14 @@ TEST_F(SoundCacheFileTest, ABadFileIsToldAndReadAsMissing) {
     c.spoil(file);
     EXPECT_EQ(cache_.Read("Track", key_, 2, 4), nullptr);
     EXPECT_TRUE(Log::Saw(file.string() + " " + c.told, LogLevel::Warning));
+    Log::ClearCapture();
+    EXPECT_EQ(cache_.Stream("Track", key_, 2, 4), nullptr) << "nor streamed";
+    EXPECT_TRUE(Log::Saw(file.string() + " " + c.told, LogLevel::Warning));
   }
   // A file of the right size that holds another sound's shape is refused too.
   ASSERT_TRUE(cache_.Write("Track", key_, 1, samples_));
   EXPECT_EQ(cache_.Read("Track", key_, 2, 4), nullptr);
+  EXPECT_EQ(cache_.Stream("Track", key_, 2, 4), nullptr);
   EXPECT_TRUE(Log::Saw("holds another sound", LogLevel::Warning));
 }
 
@@ -190,6 +202,46 @@ TEST_F(SoundCacheFileTest, ALongSoundIsReadBackMadeAgainWhenDamagedOrKeptWhenItC
   auto kept = unstored.Load();
   EXPECT_EQ(*kept, *expected);
   EXPECT_EQ(unstored.Load(), kept) << "what cannot be stored is kept, not made again";
+}
+
+// All of a stream's samples, read a piece at a time as a voice reads them.
+AudioClip::Pcm ReadAll(AudioClip::Stream& stream, size_t count) {
+  AudioClip::Pcm all(count);
+  for (size_t first = 0; first < count; first += 1000) {
+    EXPECT_TRUE(stream.Read(static_cast<int64_t>(first), all.data() + first,
+                            std::min<size_t>(1000, count - first)));
+  }
+  return all;
+}
+
+TEST_F(SoundCacheFileTest, ALongSoundPlaysFromItsFileWithoutBeingHeld) {
+  const json recipe = json::parse(kLongRecipe);
+  const auto expected = Made(recipe);
+  const int64_t frames = static_cast<int64_t>(expected->size());
+  auto cache = std::make_shared<SoundCache>(dir_ / "sounds");
+  auto cached = std::make_shared<CachedSound>("Long", recipe, "sounds.json", cache, 1, frames);
+  CachedSound& sound = *cached;
+  auto stream = sound.Open();
+  ASSERT_NE(stream, nullptr) << "a sound the cache lacks is made and stored, then streamed";
+  EXPECT_TRUE(sound.InCache());
+  // What plays stays what was checked even when the file goes meanwhile.
+  fs::remove(cache->FileOf("Long", SoundCache::KeyOf(recipe)));
+  EXPECT_EQ(ReadAll(*stream, expected->size()), *expected);
+  auto again = sound.Open();
+  ASSERT_NE(again, nullptr) << "and made again once gone";
+  EXPECT_EQ(ReadAll(*again, expected->size()), *expected);
+
+  AudioClip clip(1, frames, cached);
+  AudioClip::Playback playback = clip.Open();
+  EXPECT_NE(playback.stream, nullptr);
+  EXPECT_EQ(playback.samples, nullptr) << "a clip playing from the cache holds no samples";
+
+  std::ofstream(dir_ / "blocked") << "not a folder";
+  CachedSound unstored("Long", recipe, "sounds.json",
+                       std::make_shared<SoundCache>(dir_ / "blocked"), 1, frames);
+  EXPECT_EQ(unstored.Open(), nullptr) << "what cannot be stored is not streamed";
+  EXPECT_EQ(*unstored.Load(), *expected) << "but kept";
+  EXPECT_EQ(unstored.Open(), nullptr);
 }
 
 TEST_F(SoundCacheFileTest, TheGamesLongSoundsAreMadeAheadOnceAndPlayedFromTheCache) {
