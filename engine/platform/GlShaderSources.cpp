@@ -27,7 +27,8 @@ std::string GlShaderSources::Header(GlDialect dialect) {
 //   VERTEX_LIGHT 1: light worked out at the corners and blended across (no highlight, no
 //     shadow), about a third of the fragment work;
 //   SHADOW_TAPS 0, 4 or 16: no shadow, the four texels round the point blended by where it
-//     lies between them (an edge without stair steps), or a three-texel-wide soft edge.
+//     lies between them (an edge without stair steps, one filtered lookup), or a
+//     three-texel-wide soft edge (sixteen texels in four lookups).
 std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps) {
   return "#define VERTEX_LIGHT " + std::to_string(vertexLight ? 1 : 0) + "\n#define SHADOW_TAPS " +
          std::to_string(vertexLight ? 0 : shadowTaps) + "\n";
@@ -113,9 +114,11 @@ uniform vec2 u_fogRange;
 #if SHADOW_TAPS > 0
 uniform sampler2DShadow u_shadowMap;
 
-// 1 where the texel (counted from the map's corner) is farther from the sun than `depth`.
-float ShadowTap(vec2 texel, float depth) {
-  return texture(u_shadowMap, vec3((texel + 0.5) * u_shadowTexel, depth));
+// How much of the 2x2 texels round `at` (in texels from the map's corner) is farther from the
+// sun than `depth`, each texel weighted by how near `at` lies to it: the map is filtered, so
+// one lookup compares four texels and blends the comparisons.
+float ShadowLookup(vec2 at, float depth) {
+  return texture(u_shadowMap, vec3(at * u_shadowTexel, depth));
 }
 
 float SunVisibility() {
@@ -124,27 +127,25 @@ float SunVisibility() {
   // Half a texel of depth is left for what the normal offset does not cover: the slope across
   // one texel of a face nearly edge-on to the sun.
   p.z -= u_shadowTexel * 0.5;
-  // Each texel is compared on its own and the comparisons are blended here: how a driver
-  // filters depth comparisons itself is its own choice, and this looks the same on all.
+#if SHADOW_TAPS == 4
+  // The four texels round the point, blended by where it lies between them.
+  float lit = ShadowLookup(p.xy / u_shadowTexel, p.z);
+#else
+  // A box three texels wide centred on the point: the outer texels count by how much of them
+  // it covers. Along each axis the weights of texels -1..2 from the corner are 1-f, 1, 1, f;
+  // each pair is one filtered lookup placed between its texels by their weights, so four
+  // lookups cover the sixteen texels.
   vec2 t = p.xy / u_shadowTexel - 0.5;
   vec2 corner = floor(t);
   vec2 f = t - corner;
-#if SHADOW_TAPS == 4
-  float lit = mix(mix(ShadowTap(corner, p.z), ShadowTap(corner + vec2(1.0, 0.0), p.z), f.x),
-                  mix(ShadowTap(corner + vec2(0.0, 1.0), p.z), ShadowTap(corner + vec2(1.0), p.z), f.x),
-                  f.y);
-#else
-  // A box three texels wide centred on the point: the outer texels count by how much of them
-  // it covers.
-  float wx[4] = float[4](1.0 - f.x, 1.0, 1.0, f.x);
-  float wy[4] = float[4](1.0 - f.y, 1.0, 1.0, f.y);
-  float lit = 0.0;
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      lit += wx[x] * wy[y] * ShadowTap(corner + vec2(float(x - 1), float(y - 1)), p.z);
-    }
-  }
-  lit /= 9.0;
+  vec2 nearWeight = 2.0 - f;
+  vec2 farWeight = 1.0 + f;
+  vec2 nearAt = corner - 0.5 + 1.0 / nearWeight;
+  vec2 farAt = corner + 1.5 + f / farWeight;
+  float lit = (nearWeight.x * nearWeight.y * ShadowLookup(nearAt, p.z) +
+               farWeight.x * nearWeight.y * ShadowLookup(vec2(farAt.x, nearAt.y), p.z) +
+               nearWeight.x * farWeight.y * ShadowLookup(vec2(nearAt.x, farAt.y), p.z) +
+               farWeight.x * farWeight.y * ShadowLookup(farAt, p.z)) / 9.0;
 #endif
   return mix(1.0, lit, u_shadowStrength);
 }
