@@ -30,6 +30,8 @@ constexpr float kBackdropShare = 0.2f;
 // Screen pixels between the places a banner tries.
 constexpr float kPlacementStep = 20.0f;
 constexpr float kMargin = 12.0f;
+constexpr int kBannerFontSize = 22;
+constexpr float kBannerTextInset = 4.0f;
 
 const engine::Color kPanelColor{0.08f, 0.22f, 0.42f, 0.92f};
 const engine::Color kCardColor{0.04f, 0.10f, 0.20f, 0.97f};
@@ -192,7 +194,11 @@ void HouseAdsView::Build(engine::Scene& scene) {
     panel.AddComponent<engine::Image>().SetColor(kPanelColor);
     Panel& entry = banners_[static_cast<size_t>(slot)];
     entry.object = panel;
-    entry.tip = AddText(panel, "Tip", 26, engine::TextAnchor::MiddleCenter, kTextColor);
+    // Two lines of the longest tip fit a strip, clear of its edges.
+    entry.tip =
+        AddText(panel, "Tip", kBannerFontSize, engine::TextAnchor::MiddleCenter, kTextColor);
+    entry.tip->gameObject().GetComponent<engine::RectTransform>()->SetSizeDelta(
+        {-2.0f * kMargin, -2.0f * kBannerTextInset});
     panel.SetActive(false);
   }
 
