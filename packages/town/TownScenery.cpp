@@ -183,7 +183,28 @@ void TownScenery::AddGround() {
   GameObject& ground = Group("Ground");
   const float hx = layout_.HalfExtentX();
   const float hz = layout_.HalfExtentZ();
-  Slab(ground, "Road", {0.0f, -0.25f, 0.0f}, {hx * 2.0f, 0.5f, hz * 2.0f}, looks_.road, 6.0f, true);
+  // One solid slab under the whole grid carries the cars, but the tarmac is drawn on the
+  // streets only: under the blocks it would lie hidden beneath their pavements and yards, and a
+  // hidden surface still costs a software renderer each pixel it covers (drawing multisampled,
+  // its shading too).
+  Wall(ground, "Road", {0.0f, -0.25f, 0.0f}, {hx * 2.0f, 0.5f, hz * 2.0f});
+  auto tarmac = std::make_shared<Mesh>();
+  const float street = layout_.roadWidth();
+  for (int j = 0; j <= layout_.blocksZ(); ++j) {
+    // The streets running east and west, junctions included, the full width of the town.
+    const Vec3 at = layout_.JunctionCentre({0, j});
+    MeshShapes::Append(*tarmac, *MeshShapes::Plane({hx * 2.0f, street}), {0.0f, 0.0f, at.z});
+  }
+  for (int j = 0; j < layout_.blocksZ(); ++j) {
+    // Those running north and south, between them.
+    for (int i = 0; i <= layout_.blocksX(); ++i) {
+      const Vec3 at = layout_.JunctionCentre({i, j});
+      MeshShapes::Append(*tarmac, *MeshShapes::Plane({street, layout_.blockSize()}),
+                         {at.x, 0.0f, at.z + layout_.Pitch() * 0.5f});
+    }
+  }
+  MapInMetres(*tarmac, Vec3::Zero(), 6.0f, false);
+  Draw(ground, "Tarmac", tarmac, looks_.road, false);
 
   // The grass frame starts beyond the pavement round the town; on the river's side it stops
   // at the near bank and the far bank goes on from the far side.
