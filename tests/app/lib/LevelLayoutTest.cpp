@@ -324,6 +324,33 @@ TEST_P(LevelLayout, EveryVerdictReadsOnOneLine) {
   }
 }
 
+// Verdicts come while the car is on the move, often in a turn: they stack above the car, which
+// the chase camera puts just below the middle of the screen, and never cover it.
+TEST_P(LevelLayout, VerdictsLeaveTheCarInView) {
+  const float height = float(GetParam().height);
+  for (int level = 0; level < 6; ++level) {
+    game::MainMenuSelections::LevelNo = level;
+    ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+    engine_.RunFrames(2, kFrame);
+    std::vector<GameObject*> verdicts;
+    for (game::TeachingPrompt* check :
+         engine_.ActiveScene()->FindComponents<game::TeachingPrompt>(true)) {
+      if (!check->Prompt().parent()->activeInHierarchy()) continue;
+      for (const auto& sibling : check->Prompt().parent()->Children()) {
+        if (sibling.get() != &check->Prompt()) verdicts.push_back(sibling.get());
+      }
+    }
+    for (const auto& light : Object("Canvas/LightVerdicts").Children()) {
+      verdicts.push_back(light.get());
+    }
+    for (GameObject* verdict : verdicts) {
+      const Rect strip = verdict->GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_GE(strip.yMin(), 0.5f * height)
+          << "lesson " << level + 1 << ": " << verdict->Name() << " at " << Describe(strip);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, LevelLayout,
                          ::testing::Values(Window{"Wide", 1280, 720}, Window{"Full", 1920, 1080},
                                            Window{"Square", 1024, 768},
