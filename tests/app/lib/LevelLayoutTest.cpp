@@ -74,6 +74,25 @@ class LevelLayout : public ShippedGame<::testing::TestWithParam<Window>> {
     if (object == nullptr) throw std::runtime_error("no object \"" + path + "\"");
     return *object;
   }
+  // Opens lesson `level` (0-5) and gives the verdict strips of its checks and of the lights.
+  std::vector<GameObject*> OpenLessonVerdicts(int level) {
+    game::MainMenuSelections::LevelNo = level;
+    if (!engine_.Scenes().LoadNow("GamePlay")) throw std::runtime_error("no GamePlay scene");
+    engine_.RunFrames(2, kFrame);
+    std::vector<GameObject*> verdicts;
+    for (game::TeachingPrompt* check :
+         engine_.ActiveScene()->FindComponents<game::TeachingPrompt>(true)) {
+      // Other lessons' checks wait in their own, hidden levels.
+      if (!check->Prompt().parent()->activeInHierarchy()) continue;
+      for (const auto& sibling : check->Prompt().parent()->Children()) {
+        if (sibling.get() != &check->Prompt()) verdicts.push_back(sibling.get());
+      }
+    }
+    for (const auto& light : Object("Canvas/LightVerdicts").Children()) {
+      verdicts.push_back(light.get());
+    }
+    return verdicts;
+  }
   Rect ScreenRectOf(const std::string& path) {
     return Object(path).GetComponent<engine::RectTransform>()->ScreenRect();
   }
@@ -290,21 +309,7 @@ TEST_P(LevelLayout, AChecksVerdictLeavesItsPromptReadable) {
 TEST_P(LevelLayout, EveryVerdictReadsOnOneLine) {
   engine::FontAtlas font(engine::FontAtlas::DefaultFontPath());
   for (int level = 0; level < 6; ++level) {
-    game::MainMenuSelections::LevelNo = level;
-    ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
-    engine_.RunFrames(2, kFrame);
-    std::vector<GameObject*> verdicts;
-    for (game::TeachingPrompt* check :
-         engine_.ActiveScene()->FindComponents<game::TeachingPrompt>(true)) {
-      // Other lessons' checks wait in their own, hidden levels.
-      if (!check->Prompt().parent()->activeInHierarchy()) continue;
-      for (const auto& sibling : check->Prompt().parent()->Children()) {
-        if (sibling.get() != &check->Prompt()) verdicts.push_back(sibling.get());
-      }
-    }
-    for (const auto& light : Object("Canvas/LightVerdicts").Children()) {
-      verdicts.push_back(light.get());
-    }
+    const std::vector<GameObject*> verdicts = OpenLessonVerdicts(level);
     ASSERT_GE(verdicts.size(), 3u) << "lesson " << level + 1;
     for (GameObject* verdict : verdicts) verdict->SetActive(true);
     int laidOut = 0;
@@ -329,20 +334,7 @@ TEST_P(LevelLayout, EveryVerdictReadsOnOneLine) {
 TEST_P(LevelLayout, VerdictsLeaveTheCarInView) {
   const float height = float(GetParam().height);
   for (int level = 0; level < 6; ++level) {
-    game::MainMenuSelections::LevelNo = level;
-    ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
-    engine_.RunFrames(2, kFrame);
-    std::vector<GameObject*> verdicts;
-    for (game::TeachingPrompt* check :
-         engine_.ActiveScene()->FindComponents<game::TeachingPrompt>(true)) {
-      if (!check->Prompt().parent()->activeInHierarchy()) continue;
-      for (const auto& sibling : check->Prompt().parent()->Children()) {
-        if (sibling.get() != &check->Prompt()) verdicts.push_back(sibling.get());
-      }
-    }
-    for (const auto& light : Object("Canvas/LightVerdicts").Children()) {
-      verdicts.push_back(light.get());
-    }
+    const std::vector<GameObject*> verdicts = OpenLessonVerdicts(level);
     for (GameObject* verdict : verdicts) {
       const Rect strip = verdict->GetComponent<engine::RectTransform>()->ScreenRect();
       EXPECT_GE(strip.yMin(), 0.5f * height)
