@@ -25,7 +25,7 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 
 void SceneManager::RegisterBuilder(std::string name, Builder builder) {
   // What was built ahead by the builder being replaced is not this scene any more.
-  if (IsPrepared(name)) prepared_.reset();
+  DropPrepared(name);
   builders_[std::move(name)] = std::move(builder);
 }
 

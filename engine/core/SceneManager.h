@@ -56,6 +56,10 @@ class SceneManager {
   // Returns whether the scene is ready.
   bool Prepare(const std::string& name);
   bool IsPrepared(const std::string& name) const { return prepared_ && preparedName_ == name; }
+  // Lets go of the scene built ahead under that name, if any: its load will not come.
+  void DropPrepared(const std::string& name) {
+    if (IsPrepared(name)) prepared_.reset();
+  }
 
   // The frame's first phase. Returns true if a scene was loaded.
   bool ApplyPendingLoad();

@@ -66,6 +66,10 @@ void SceneLoader::OnDisable() {
 }
 
 void SceneLoader::Abandon() {
+  // A scene built behind the screen and never to be woken goes too.
+  if (engine::Engine* running = engine::Engine::TryCurrent()) {
+    running->Scenes().DropPrepared(sceneName_);
+  }
   loading_ = false;
   SetProgress(0.0f);
   screen_.Hide();

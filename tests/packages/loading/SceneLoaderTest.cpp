@@ -201,8 +201,10 @@ TEST_F(SceneLoaderTest, AnEmptyNameIsAnError) {
 TEST_F(SceneLoaderTest, ALoaderSwitchedOffMidwayTakesItsScreenAway) {
   loader_->LoadScene("MainMenu");
   Frame();
+  ASSERT_TRUE(engine_.Scenes().IsPrepared("MainMenu")) << "built behind the screen";
   loader_->gameObject().SetActive(false);
   EXPECT_FALSE(ScreenShown());
+  EXPECT_FALSE(engine_.Scenes().IsPrepared("MainMenu")) << "its load will not come";
   engine_.RunFrames(60, kFrame);
   EXPECT_EQ(ActiveName(), "Splash");
 }
