@@ -10,6 +10,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Selections.h"
 #include "game/school/Player.h"
+#include "game/school/SlowMotion.h"
 #include "game/settings/SettingsManager.h"
 #include "game/settings/VisualSettingsManager.h"
 
@@ -84,7 +85,8 @@ void GameManager::Pause() {
 
 void GameManager::Resume() {
   PausePanel->SetActive(false);
-  engine::Time::SetTimeScale(1.0f);
+  // Back to the speed the level had: a teaching prompt still up keeps its slow motion.
+  engine::Time::SetTimeScale(SlowMotion::SpeedAfter(scene(), nullptr));
   WithAds([](ads::AdsManager& ads) {
     ads.HideBannerTopLeft();
     ads.HideBannerBottomLeft();

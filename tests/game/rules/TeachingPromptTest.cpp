@@ -95,6 +95,31 @@ TEST_F(TwoPrompts, TheSecondWaitsUntilTheFirstIsDismissedAndTheSlowMotionHoldsBe
   Watch(1.0, 1.0f, 1.0f);
 }
 
+// Paused with a prompt up, the game resumes in the prompt's slow motion: the card is still
+// there to be read, and only its button brings normal speed back.
+TEST_F(TwoPrompts, ResumingThePauseKeepsThePromptsSlowMotion) {
+  Load();
+  engine::GameObject& pausePanel = engine_.ActiveScene()->CreateObject("PausePanel");
+  pausePanel.SetActive(false);
+  manager_->PausePanel = pausePanel;
+  Into(kAtStop);
+  Watch(1.0, 0.5f, 1.0f);
+  manager_->Pause();
+  EXPECT_EQ(Scale(), 0.0f);
+  Frames(5);
+  manager_->Resume();
+  EXPECT_EQ(Scale(), 0.5f);
+  EXPECT_EQ(Shown(), Names{"stop"});
+  Watch(2.0, 0.5f, 0.5f);
+  stop_->used();
+  Watch(1.0, 0.5f, 1.0f);
+  EXPECT_EQ(Scale(), 1.0f);
+  // With no prompt up, resuming is normal speed.
+  manager_->Pause();
+  manager_->Resume();
+  EXPECT_EQ(Scale(), 1.0f);
+}
+
 TEST_F(TwoPrompts, ASelfDismissingPromptHandsTheSlowMotionToTheOneWaiting) {
   Load();
   Into(kAtTurn);
