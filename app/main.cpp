@@ -41,10 +41,10 @@ int RunHeadless(engine::Engine& engine, const app::Options& options) {
   return 0;
 }
 
-// Installs the game and opens its first scene (a scenario opens its own): 0, or the exit code
-// of what stopped it, which it has said.
-int SetUpGame(engine::Engine& engine, const app::Options& options,
-              const app::StartTimeline& timeline) {
+// Installs the game: 0, or the exit code of what stopped it, which it has said. It runs no
+// component's callbacks, so it may run beside the window's making on a thread of its own.
+int Install(engine::Engine& engine, const app::Options& options,
+            const app::StartTimeline& timeline) {
   try {
     app::InstallGame(engine, options);
     timeline.Mark("game installed");
@@ -55,6 +55,12 @@ int SetUpGame(engine::Engine& engine, const app::Options& options,
     std::fprintf(stderr, "drivetown: the game's content is faulty: %s\n", failure.what());
     return 1;
   }
+  return 0;
+}
+
+// Opens the game's first scene (a scenario opens its own), on the main thread, where every
+// callback of its components runs: 0, or the exit code of what stopped it, which it has said.
+int OpenFirstScene(engine::Engine& engine, const app::Options& options) {
   if (!options.script.empty()) return 0;
   if (options.level >= 0) {
     const int count = app::DrivingSchoolLevelCount(engine);
@@ -119,9 +125,11 @@ int main(int argc, char** argv) {
     if (options->headless) app::StopOnTermSignals();
     drive = [&] { return app::RunAutoplay(engine, *options); };
   }
-  auto setUp = [&] { return SetUpGame(engine, *options, timeline); };
-  // In a window the game sets itself up while the window opens.
-  if (!options->headless) return app::RunWindowed(engine, *options, setUp, drive);
-  if (const int status = setUp()) return status;
+  auto install = [&] { return Install(engine, *options, timeline); };
+  auto open = [&] { return OpenFirstScene(engine, *options); };
+  // In a window the game installs itself while the window opens.
+  if (!options->headless) return app::RunWindowed(engine, *options, install, open, drive);
+  if (const int status = install()) return status;
+  if (const int status = open()) return status;
   return drive ? drive() : RunHeadless(engine, *options);
 }

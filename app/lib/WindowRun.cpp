@@ -191,12 +191,12 @@ void WindowSizeWanted(engine::WindowOptions& window) {
   }
 }
 
-int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& setUp,
-            const std::function<int()>& drive) {
-  // The game sets itself up on a thread of its own while the window, its GL context and the
-  // renderer come up: neither needs the other before the first frame, so the first picture
-  // waits for the longer of the two instead of both.
-  std::future<int> setUpDone = std::async(std::launch::async, setUp);
+int RunLoop(engine::Engine& engine, const Options& options, const std::function<int()>& install,
+            const std::function<int()>& open, const std::function<int()>& drive) {
+  // The game installs itself on a thread of its own while the window, its GL context and the
+  // renderer come up: neither needs the other before the first scene opens, so the first
+  // picture waits for the longer of the two instead of both.
+  std::future<int> installed = std::async(std::launch::async, install);
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
   WindowSizeWanted(windowOptions);
@@ -210,7 +210,8 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   engine::SdlEventPump events(window);
   events.SetFocusHandler(&OnWindowFocus);
   scenes.Note("renderer and input made");
-  if (const int status = setUpDone.get()) return status;
+  if (const int status = installed.get()) return status;
+  if (const int status = open()) return status;
   engine::RenderSystem& render = engine::RenderSystem::Of(engine);
   render.SetBackend(std::move(owned));
   // Whatever happens below, the renderer goes before the window takes its context with it.
@@ -310,10 +311,10 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
 
 }  // namespace
 
-int RunWindowed(engine::Engine& engine, const Options& options, const std::function<int()>& setUp,
-                const std::function<int()>& drive) {
+int RunWindowed(engine::Engine& engine, const Options& options, const std::function<int()>& install,
+                const std::function<int()>& open, const std::function<int()>& drive) {
   try {
-    return RunLoop(engine, options, setUp, drive);
+    return RunLoop(engine, options, install, open, drive);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "drivetown: %s\n", error.what());
     return 1;
