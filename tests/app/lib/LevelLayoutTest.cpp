@@ -27,6 +27,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/core/Selections.h"
 #include "game/rules/TeachingPrompt.h"
+#include "game/school/ResultPanels.h"
 #include "tests/app/lib/ShippedGame.h"
 
 namespace app {
@@ -340,6 +341,48 @@ TEST_P(LevelLayout, VerdictsLeaveTheCarInView) {
       EXPECT_GE(strip.yMin(), 0.5f * height)
           << "lesson " << level + 1 << ": " << verdict->Name() << " at " << Describe(strip);
     }
+  }
+}
+
+// Each level's quote on its result panels reads whole inside its own box: two lines at most,
+// clear of the title above and the figures or the buttons below.
+TEST_P(LevelLayout, EveryQuoteFitsItsBoxOnTheResultPanels) {
+  engine::FontAtlas font(engine::FontAtlas::DefaultFontPath());
+  game::MainMenuSelections::LevelNo = 0;
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine_.RunFrames(2, kFrame);
+  struct Panel {
+    const char* path;
+    std::vector<std::string> quotes;
+    engine::Text* text;
+  };
+  auto* complete = Object("Canvas/CompletePanel").GetComponent<game::CompletePanel>();
+  auto* fail = Object("Canvas/FailPanel").GetComponent<game::FailPanel>();
+  ASSERT_TRUE(complete != nullptr && fail != nullptr);
+  std::vector<Panel> panels = {{"Canvas/CompletePanel", {}, complete->QouteText.TryGet()},
+                               {"Canvas/FailPanel", {}, fail->QouteText.TryGet()}};
+  for (int i = 0; i < complete->Qoute.Count(); ++i) panels[0].quotes.push_back(complete->Qoute[i]);
+  for (int i = 0; i < fail->Qoute.Count(); ++i) panels[1].quotes.push_back(fail->Qoute[i]);
+  for (Panel& panel : panels) {
+    ASSERT_NE(panel.text, nullptr) << panel.path;
+    ASSERT_EQ(panel.quotes.size(), 6u) << panel.path;
+    Object(panel.path).SetActive(true);
+    for (const std::string& quote : panel.quotes) {
+      panel.text->SetText(quote);
+      bool found = false;
+      for (const engine::UiDrawItem& item :
+           engine::UiLayout::CollectDrawList(*engine_.ActiveScene())) {
+        if (item.source != &panel.text->gameObject()) continue;
+        found = true;
+        engine::FontFace& face = font.Face(static_cast<int>(std::lround(item.fontSize)));
+        const engine::TextLayout layout(face, item.text, item.rect, item.alignment);
+        EXPECT_LE(layout.LineCount(), 2u) << panel.path << ": \"" << quote << "\"";
+        EXPECT_LE(float(layout.LineCount()) * face.LineHeight(), item.rect.height + 0.5f)
+            << panel.path << ": \"" << quote << "\" in " << Describe(item.rect);
+      }
+      EXPECT_TRUE(found) << panel.path;
+    }
+    Object(panel.path).SetActive(false);
   }
 }
 
