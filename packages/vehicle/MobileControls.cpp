@@ -55,6 +55,10 @@ void MobileControls::OnDisable() {
   brake_.Release();
   left_.Release();
   right_.Release();
+  // Switched off, the controls no longer follow the keys: a pedal a key holds lets go.
+  for (const engine::Ref<HoldButton>* pedal : {&gasButton, &brakeButton}) {
+    if (HoldButton* button = pedal->TryGet()) button->HoldByKeys(false);
+  }
 }
 
 void MobileControls::Update() {

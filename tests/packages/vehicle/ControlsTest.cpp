@@ -135,6 +135,24 @@ TEST_F(ControlsTest, AKeyAndAFingerOnOnePedalMakeOnePressReleasedWhenTheLastLets
             (std::vector<std::string>{"press", "release", "press", "release", "press", "release"}));
 }
 
+// Switched off, the controls no longer follow the keys: a pedal a key holds lets go then, as it
+// does when a finger holds it and the pedal goes, and the key works it again once they are back.
+TEST_F(ControlsTest, ControlsSwitchedOffLetGoOfThePedalsTheKeysHold) {
+  MobileControls& controls = Controls();
+  const std::vector<std::string>& gas = Heard(*controls.gasButton);
+  engine::Input::FeedKeyDown(engine::Key::UpArrow);
+  Seconds(0.1);
+  ASSERT_EQ(gas, (std::vector<std::string>{"press"}));
+  controls.SetEnabled(false);
+  EXPECT_EQ(gas, (std::vector<std::string>{"press", "release"}));
+  Seconds(0.1);
+  controls.SetEnabled(true);
+  Seconds(0.1);
+  engine::Input::FeedKeyUp(engine::Key::UpArrow);
+  Seconds(0.1);
+  EXPECT_EQ(gas, (std::vector<std::string>{"press", "release", "press", "release"}));
+}
+
 TEST_F(ControlsTest, EachModeShowsItsOwnPartsAndSteersWithThem) {
   MobileControls& controls = Controls();
   ControlSettings::SetMode(ControlMode::Arrows);
