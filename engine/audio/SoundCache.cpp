@@ -141,32 +141,18 @@ bool SoundCache::Holds(std::string_view name, uint64_t key, int channels, int64_
 
 std::shared_ptr<const AudioClip::Pcm> SoundCache::Read(std::string_view name, uint64_t key,
                                                        int channels, int64_t frames) const {
-  const fs::path file = FileOf(name, key);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
-  const auto bad = [&](const std::string& why) -> std::shared_ptr<const AudioClip::Pcm> {
-    Log::Warning("The sound cache file " + file.string() + " " + why + "; the sound is made again");
-    return nullptr;
-  };
-  Header header;
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) {
-    return bad("is too short to be a sound");
-  }
-  if (const std::string fault = HeaderFault(header, key, channels, frames); !fault.empty()) {
-    return bad(fault);
-  }
-  auto samples = std::make_shared<AudioClip::Pcm>(static_cast<size_t>(frames * channels));
-  const auto bytes = static_cast<std::streamsize>(samples->size() * sizeof(int16_t));
-  if (!in.read(reinterpret_cast<char*>(samples->data()), bytes)) return bad("is cut short");
-  if (in.peek() != std::ifstream::traits_type::eof()) return bad("is longer than its sound");
-  if (Checksum(samples->data(), static_cast<size_t>(bytes)) != header.checksum) {
-    return bad("is damaged (its checksum does not match)");
-  }
-  return samples;
+  auto samples = std::make_shared<AudioClip::Pcm>();
+  return OpenChecked(name, key, channels, frames, samples.get()) ? samples : nullptr;
 }
 
 std::unique_ptr<AudioClip::Stream> SoundCache::Stream(std::string_view name, uint64_t key,
                                                       int channels, int64_t frames) const {
+  return OpenChecked(name, key, channels, frames, nullptr);
+}
+
+std::unique_ptr<AudioClip::Stream> SoundCache::OpenChecked(std::string_view name, uint64_t key,
+                                                           int channels, int64_t frames,
+                                                           AudioClip::Pcm* whole) const {
   const fs::path file = FileOf(name, key);
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
@@ -187,14 +173,20 @@ std::unique_ptr<AudioClip::Stream> SoundCache::Stream(std::string_view name, uin
   const auto size = static_cast<uintmax_t>(status.st_size);
   if (size < FileSize(channels, frames)) return bad("is cut short");
   if (size > FileSize(channels, frames)) return bad("is longer than its sound");
-  // Checked whole before it plays, a piece at a time, so the track is never held whole.
-  std::vector<int16_t> piece(32768);
   const auto total = static_cast<int64_t>(frames * channels);
   uint64_t hash = kChecksumStart;
-  for (int64_t first = 0; first < total; first += static_cast<int64_t>(piece.size())) {
-    const auto count = static_cast<size_t>(std::min<int64_t>(piece.size(), total - first));
-    if (!stream->Read(first, piece.data(), count)) return bad("is cut short");
-    hash = Hash(piece.data(), count * sizeof(int16_t), hash);
+  if (whole != nullptr) {
+    whole->resize(static_cast<size_t>(total));
+    if (!stream->Read(0, whole->data(), whole->size())) return bad("is cut short");
+    hash = Hash(whole->data(), whole->size() * sizeof(int16_t), hash);
+  } else {
+    // Checked whole before it plays, a piece at a time, so the track is never held whole.
+    std::vector<int16_t> piece(32768);
+    for (int64_t first = 0; first < total; first += static_cast<int64_t>(piece.size())) {
+      const auto count = static_cast<size_t>(std::min<int64_t>(piece.size(), total - first));
+      if (!stream->Read(first, piece.data(), count)) return bad("is cut short");
+      hash = Hash(piece.data(), count * sizeof(int16_t), hash);
+    }
   }
   if (Finish(hash) != header.checksum) return bad("is damaged (its checksum does not match)");
   return stream;

@@ -52,6 +52,11 @@ class SoundCache {
   bool Write(std::string_view name, uint64_t key, int channels, const AudioClip::Pcm& samples);
 
  private:
+  // The sound's file, open, once its shape, length and checksum are found good; nullptr
+  // otherwise (a bad file logged). With `whole`, its samples are read into it on the way;
+  // without, the check reads a piece at a time and holds none of them.
+  std::unique_ptr<AudioClip::Stream> OpenChecked(std::string_view name, uint64_t key, int channels,
+                                                 int64_t frames, AudioClip::Pcm* whole) const;
   void CannotWrite(const std::string& why);
 
   std::filesystem::path folder_;
