@@ -18,9 +18,9 @@ constexpr uint64_t kIdleFrames = 300;
 
 }  // namespace
 
-GlRenderer::LitProgram::LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps)
+GlRenderer::LitProgram::LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps, bool fog)
     : program(dialect, GlShaderSources::LitVertex(), GlShaderSources::LitFragment(),
-              GlShaderSources::LitDefines(vertexLight, shadowTaps)) {
+              GlShaderSources::LitDefines(vertexLight, shadowTaps, fog)) {
   GlProgram& p = program;
   u = LitUniforms{p.Uniform("u_viewProjection"),
                   p.Uniform("u_lightViewProjection"),
@@ -37,7 +37,6 @@ GlRenderer::LitProgram::LitProgram(GlDialect dialect, bool vertexLight, int shad
                   p.Uniform("u_shadowStrength"),
                   p.Uniform("u_shadowTexel"),
                   p.Uniform("u_shadowNormalOffset"),
-                  p.Uniform("u_fog"),
                   p.Uniform("u_fogColor"),
                   p.Uniform("u_fogRange")};
 }
@@ -152,9 +151,9 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
 
 GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {
   const int taps = plan.shadow.enabled ? (plan.shadow.soft ? 16 : 4) : 0;
-  const int key = taps * 2 + (plan.vertexLight ? 1 : 0);
+  const int key = taps * 4 + (plan.fog ? 2 : 0) + (plan.vertexLight ? 1 : 0);
   std::unique_ptr<LitProgram>& variant = lit_[key];
-  if (!variant) variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps);
+  if (!variant) variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps, plan.fog);
   return *variant;
 }
 
@@ -215,7 +214,6 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
   glUniform3f(u.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
   glUniform3f(u.cameraPosition, plan.cameraPosition.x, plan.cameraPosition.y,
               plan.cameraPosition.z);
-  glUniform1i(u.fog, plan.fog ? 1 : 0);
   glUniform3f(u.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
   glUniform2f(u.fogRange, plan.fogStart, plan.fogEnd);
   glUniform1i(u.mainTex, 0);

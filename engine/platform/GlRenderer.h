@@ -54,11 +54,11 @@ class GlRenderer : public RenderBackend {
   struct LitUniforms {
     GLint viewProjection, lightViewProjection, color, mainTex, metallic, smoothness, emission,
         sunTravel, sunColor, ambient, cameraPosition, shadowMap, shadowStrength, shadowTexel,
-        shadowNormalOffset, fog, fogColor, fogRange;
+        shadowNormalOffset, fogColor, fogRange;
   };
   // One variant of the lit program, built the first time a frame needs it.
   struct LitProgram {
-    LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps);
+    LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps, bool fog);
     GlProgram program;
     LitUniforms u;
   };

@@ -28,10 +28,13 @@ std::string GlShaderSources::Header(GlDialect dialect) {
 //     shadow), about a third of the fragment work;
 //   SHADOW_TAPS 0, 4 or 16: no shadow, the four texels round the point blended by where it
 //     lies between them (an edge without stair steps, one filtered lookup), or a
-//     three-texel-wide soft edge (sixteen texels in four lookups).
-std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps) {
+//     three-texel-wide soft edge (sixteen texels in four lookups);
+//   FOG 0 or 1: whether the distance fades into the fog colour. A variant rather than a
+//     uniform, as a software renderer works out both sides of a branch for every pixel.
+std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps, bool fog) {
   return "#define VERTEX_LIGHT " + std::to_string(vertexLight ? 1 : 0) + "\n#define SHADOW_TAPS " +
-         std::to_string(vertexLight ? 0 : shadowTaps) + "\n";
+         std::to_string(vertexLight ? 0 : shadowTaps) + "\n#define FOG " +
+         std::to_string(fog ? 1 : 0) + "\n";
 }
 
 const char* GlShaderSources::LitVertex() {
@@ -46,7 +49,6 @@ uniform float u_shadowNormalOffset;
 uniform vec3 u_sunTravel;
 uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
-uniform int u_fog;
 uniform vec2 u_fogRange;
 out vec3 v_world;
 out vec3 v_normal;
@@ -74,10 +76,10 @@ void main() {
   if (dot(normal, u_cameraPosition - world.xyz) < 0.0) normal = -normal;
   v_light = u_ambient + u_sunColor * max(dot(normal, -u_sunTravel), 0.0);
   v_clear = 1.0;
-  if (u_fog != 0) {
-    float distance = length(world.xyz - u_cameraPosition);
-    v_clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
-  }
+#if FOG
+  float distance = length(world.xyz - u_cameraPosition);
+  v_clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+#endif
 #endif
   gl_Position = u_viewProjection * world;
 }
@@ -108,7 +110,6 @@ uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
-uniform int u_fog;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 #if SHADOW_TAPS > 0
@@ -158,7 +159,9 @@ void main() {
   vec3 specularColor = mix(vec3(0.04), albedo, u_metallic);
 #if VERTEX_LIGHT
   vec3 color = diffuseColor * v_light + specularColor * u_ambient * 0.5 + u_emission;
-  if (u_fog != 0) color = mix(u_fogColor, color, v_clear);
+#if FOG
+  color = mix(u_fogColor, color, v_clear);
+#endif
 #else
   vec3 normal = normalize(v_normal);
   vec3 toSun = -u_sunTravel;
@@ -179,11 +182,11 @@ void main() {
   vec3 color = u_ambient * (diffuseColor + specularColor * 0.5)
              + (diffuseColor + specularColor * highlight * u_smoothness) * u_sunColor * lambert * visible
              + u_emission;
-  if (u_fog != 0) {
-    float distance = length(v_world - u_cameraPosition);
-    float clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
-    color = mix(u_fogColor, color, clear);
-  }
+#if FOG
+  float distance = length(v_world - u_cameraPosition);
+  float clear = clamp((u_fogRange.y - distance) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
+  color = mix(u_fogColor, color, clear);
+#endif
 #endif
   o_color = vec4(color, u_color.a * texel.a);
 }

@@ -13,7 +13,7 @@ class GlShaderSources {
   static std::string Header(GlDialect dialect);
   // Lit surfaces: sun, ambient, metalness and smoothness, emission, shadow map, fog.
   // The lines that pick a variant of the lit program (put between the header and the body).
-  static std::string LitDefines(bool vertexLight, int shadowTaps);
+  static std::string LitDefines(bool vertexLight, int shadowTaps, bool fog);
   static const char* LitVertex();
   static const char* LitFragment();
   // Depth only, into the shadow map.

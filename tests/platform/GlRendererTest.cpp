@@ -190,9 +190,17 @@ TEST_F(GlRendererTest, FarClipPlaneAndFogHideTheDistance) {
   settings.fogColor = Color::FromBytes(0, 128, 0);
   settings.fogStartDistance = 10.0f;
   settings.fogEndDistance = 100.0f;
-  auto fogged = Shot();
-  EXPECT_EQ(fogged->GetPixel(kWidth / 2, centre), (Color32{0, 128, 0, 255})) << "past the end";
-  EXPECT_EQ(fogged->GetPixel(2, 2), (Color32{0, 128, 0, 255})) << "the sky takes the fog colour";
+  // Each level's way of lighting fades into the fog, and out of it again once it lifts.
+  for (int level : {0, 1, 2}) {
+    SCOPED_TRACE(level);
+    QualitySettings::SetQualityLevel(level);
+    settings.fog = true;
+    auto fogged = Shot();
+    EXPECT_EQ(fogged->GetPixel(kWidth / 2, centre), (Color32{0, 128, 0, 255})) << "past the end";
+    EXPECT_EQ(fogged->GetPixel(2, 2), (Color32{0, 128, 0, 255})) << "the sky takes the fog colour";
+    settings.fog = false;
+    EXPECT_GT(Brightness(Shot()->GetPixel(kWidth / 2, centre)), 700);
+  }
 }
 
 TEST_F(GlRendererTest, ShadowsFollowTheQualitySetting) {
