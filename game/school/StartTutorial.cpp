@@ -52,11 +52,6 @@ void StartTutorial::Update() {
   }
 }
 
-void StartTutorial::OnDisable() {
-  // Its waits end with it.
-  zonesRunning_ = 0;
-}
-
 void StartTutorial::Step(int from, int to, bool hideButton) {
   shown_ = to;
   if (hideButton) Button[from]->SetActive(false);
@@ -85,18 +80,16 @@ void StartTutorial::ButtonOn() {
     Step(3, 4, false);
   }
   // Each zone runs its own wait, so two zones close together each restore speed on their own.
-  ++zonesRunning_;
-  StartRoutine(Wait());
+  StartRoutine(kZoneWait, Wait());
 }
 
 std::optional<float> StartTutorial::HeldTimeScale() const {
-  if (zonesRunning_ == 0) return std::nullopt;
+  if (!IsRoutineRunning(kZoneWait)) return std::nullopt;
   return kZoneTimeScale;
 }
 
 engine::Routine StartTutorial::Wait() {
   co_await engine::RealSeconds(kZoneRealSeconds);
-  --zonesRunning_;
   // Only the tutorial's own slow motion ends here: a speed someone else set meanwhile is theirs,
   // and a game paused meanwhile stays paused until the player resumes it. Each zone ends its own
   // slow motion, so two zones close together do not add up.

@@ -41,7 +41,6 @@ class StartTutorial : public SlowMotion {
 
   void Start() override;
   void Update() override;
-  void OnDisable() override;
 
   std::optional<float> HeldTimeScale() const override;
 
@@ -51,6 +50,8 @@ class StartTutorial : public SlowMotion {
   void ButtonOn();
 
  private:
+  // Each zone's wait, named so: the tutorial holds its slow motion while one runs.
+  static constexpr const char* kZoneWait = "Zone";
   engine::Routine Wait();
   // Moves the highlight: hides the `from` pair's notification, shows button and notification
   // `to` (the `from` button is hidden only when `hideButton` says so).
@@ -58,8 +59,6 @@ class StartTutorial : public SlowMotion {
   void PlayOverlay(const char* state);
 
   int count = 0;
-  // Zones whose two real seconds are still running.
-  int zonesRunning_ = 0;
   // The step whose button and notification are lit last.
   int shown_ = 0;
   bool beltStepRetold_ = false;

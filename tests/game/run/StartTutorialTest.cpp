@@ -166,6 +166,25 @@ TEST_F(Tutorial, TheEndOfTheSlowMotionLeavesAnotherSlowMotionAlone) {
   EXPECT_EQ(Overlay(), "Black Out");
 }
 
+// The tutorial holds its slow motion while a zone's two real seconds run, and only then, even
+// when it is switched off and on again meanwhile.
+TEST_F(Tutorial, ItHoldsItsSlowMotionOnlyWhileAZoneRuns) {
+  for (const bool switchedOff : {false, true}) {
+    SCOPED_TRACE(switchedOff ? "switched off and on meanwhile" : "left alone");
+    EXPECT_EQ(tutorial_->HeldTimeScale(), std::nullopt);
+    tutorial_->ButtonOn();
+    EXPECT_EQ(tutorial_->HeldTimeScale(), StartTutorial::kZoneTimeScale);
+    RealSeconds(1.0);
+    if (switchedOff) {
+      tutorial_->SetEnabled(false);
+      tutorial_->SetEnabled(true);
+    }
+    RealSeconds(1.1);
+    EXPECT_EQ(tutorial_->HeldTimeScale(), std::nullopt);
+    EXPECT_EQ(SlowMotion::SpeedAfter(*engine_.ActiveScene(), nullptr), 1.0f);
+  }
+}
+
 // Another part of the level holding its own slow motion, as a teaching prompt left up does.
 class HeldSlowMotion : public SlowMotion {
  public:
