@@ -73,13 +73,12 @@ void MobileControls::Update() {
   ReadTilt();
   // Keys and pad work the pedals' own press and release as a finger does (the accelerator's
   // sets the car's drag), so a car driven from the keyboard slows off the gas as by touch.
-  const bool reachable = WithinReach();
-  if (HoldButton* gas = gasButton.TryGet()) {
-    gas->HoldByKeys(reachable && KeyboardDriver::ThrottleAsked());
-  }
-  if (HoldButton* brake = brakeButton.TryGet()) {
-    brake->HoldByKeys(reachable && KeyboardDriver::BrakeAsked());
-  }
+  // Whether the pedals are covered is only looked at while a key asks for one.
+  const bool throttle = KeyboardDriver::ThrottleAsked();
+  const bool brake = KeyboardDriver::BrakeAsked();
+  const bool reachable = (throttle || brake) && WithinReach();
+  if (HoldButton* gas = gasButton.TryGet()) gas->HoldByKeys(reachable && throttle);
+  if (HoldButton* pedal = brakeButton.TryGet()) pedal->HoldByKeys(reachable && brake);
 }
 
 void MobileControls::ApplyLayout(ControlMode mode) {
