@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -61,22 +62,32 @@ uint64_t Checksum(const void* data, size_t size, uint64_t hash = kChecksumStart)
   return Finish(Hash(data, size, hash));
 }
 
-// Reads a cached sound's samples from its file, which it keeps open: the file may be replaced
-// or removed meanwhile and the samples still read as they were checked.
+// Reads a cached sound's `total` samples from its file, which it keeps open: the file may be
+// replaced or removed meanwhile and the samples still read as they were checked. One cut short
+// in place reads silent from there, which is told once.
 class FileStream final : public AudioClip::Stream {
  public:
-  explicit FileStream(int descriptor) : descriptor_(descriptor) {}
+  FileStream(int descriptor, fs::path file, int64_t total)
+      : descriptor_(descriptor), file_(std::move(file)), total_(total) {}
   ~FileStream() override { close(descriptor_); }
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
 
   bool Read(int64_t first, int16_t* out, size_t count) override {
+    if (first < 0 || first + static_cast<int64_t>(count) > total_) return false;
     auto* into = reinterpret_cast<char*>(out);
     size_t left = count * sizeof(int16_t);
     off_t at = static_cast<off_t>(sizeof(Header) + static_cast<size_t>(first) * sizeof(int16_t));
     while (left > 0) {
       const ssize_t got = pread(descriptor_, into, left, at);
-      if (got <= 0) return false;
+      if (got <= 0) {
+        if (!told_) {
+          told_ = true;
+          Log::Warning("The sound cache file " + file_.string() +
+                       " could not be read as it played; the rest of the sound is silent");
+        }
+        return false;
+      }
       into += got;
       left -= static_cast<size_t>(got);
       at += got;
@@ -86,6 +97,9 @@ class FileStream final : public AudioClip::Stream {
 
  private:
   int descriptor_;
+  fs::path file_;
+  int64_t total_;
+  bool told_ = false;
 };
 
 // Letters, digits, '-' and '_' of the sound's name, so any name makes a plain file name.
@@ -156,7 +170,8 @@ std::unique_ptr<AudioClip::Stream> SoundCache::OpenChecked(std::string_view name
   const fs::path file = FileOf(name, key);
   const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return nullptr;
-  auto stream = std::make_unique<FileStream>(descriptor);
+  auto stream =
+      std::make_unique<FileStream>(descriptor, file, static_cast<int64_t>(frames) * channels);
   const auto bad = [&](const std::string& why) -> std::unique_ptr<AudioClip::Stream> {
     Log::Warning("The sound cache file " + file.string() + " " + why + "; the sound is made again");
     return nullptr;

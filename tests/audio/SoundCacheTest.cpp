@@ -107,6 +107,27 @@ TEST_F(SoundCacheFileTest, WhatIsWrittenIsReadBackWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sounds"), fs::directory_iterator()), 1);
 }
 
+// A file cut short while its sound plays from it reads what is left; past that its reads fail,
+// and that is told once, naming the file, where a read past the sound's own end is no fault.
+TEST_F(SoundCacheFileTest, AFileCutShortWhileItPlaysIsTold) {
+  ASSERT_TRUE(cache_.Write("Track", key_, 2, samples_));
+  auto stream = cache_.Stream("Track", key_, 2, 4);
+  ASSERT_NE(stream, nullptr);
+  const fs::path file = cache_.FileOf("Track", key_);
+  fs::resize_file(file, fs::file_size(file) - 4 * sizeof(int16_t));
+  AudioClip::Pcm piece(4);
+  ASSERT_TRUE(stream->Read(0, piece.data(), piece.size()));
+  EXPECT_EQ(piece, AudioClip::Pcm(samples_.begin(), samples_.begin() + 4));
+  EXPECT_TRUE(Log::Captured().empty());
+  EXPECT_FALSE(stream->Read(6, piece.data(), piece.size())) << "past the sound's end";
+  EXPECT_TRUE(Log::Captured().empty());
+  EXPECT_FALSE(stream->Read(4, piece.data(), piece.size()));
+  EXPECT_FALSE(stream->Read(2, piece.data(), piece.size()));
+  ASSERT_EQ(Log::Captured().size(), 1u);
+  EXPECT_TRUE(Log::Saw("The sound cache file " + file.string() + " could not be read as it played",
+                       LogLevel::Warning));
+}
+
 TEST_F(SoundCacheFileTest, ANewRecipeOfASoundReplacesTheOldCopy) {
   ASSERT_TRUE(cache_.Write("Track", key_, 2, samples_));
   ASSERT_TRUE(cache_.Write("TrackTwo", key_, 2, samples_));
