@@ -143,6 +143,17 @@ void GameManager::Right() {
   ToggleIndicator(*RightButton, *LeftButton);
 }
 
+void GameManager::IndicatorCancelled(vehicle::Side side) {
+  const bool left = side == vehicle::Side::Left;
+  engine::GameObject* button = (left ? LeftButton : RightButton).TryGet();
+  if (button == nullptr || !button->GetChild(1).activeSelf()) return;
+  if (left) {
+    Left();
+  } else {
+    Right();
+  }
+}
+
 engine::Rigidbody& GameManager::CarBody() {
   return *Player::Instance->rb;
 }

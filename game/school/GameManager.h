@@ -8,6 +8,7 @@
 #include "engine/scene/Prefab.h"
 #include "game/school/RunController.h"
 #include "packages/traffic/TrafficManager.h"
+#include "packages/vehicle/TurnSignal.h"
 
 namespace game {
 
@@ -49,6 +50,9 @@ class GameManager : public RunController {
   void Up();
   void Left();
   void Right();
+  // The car's signal for `side` went off by itself after a turn: its button's highlight goes
+  // too, so the highlight keeps saying what the car's lamps do.
+  void IndicatorCancelled(vehicle::Side side);
 
   engine::Rigidbody& CarBody() override;
   int Earned() const override { return reward; }

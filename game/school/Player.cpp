@@ -38,6 +38,9 @@ void Player::Start() {
       engine::Ref<vehicle::CarController>(gameObject().GetComponent<vehicle::CarController>());
   rb = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
   carController->SetEnabled(true);
+  carController->onSignalCancelled.AddListener([](vehicle::Side side) {
+    if (GameManager* manager = GameManager::Instance.TryGet()) manager->IndicatorCancelled(side);
+  });
 }
 
 void Player::OnTriggerEnter(engine::Collider& other) {

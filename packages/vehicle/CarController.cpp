@@ -219,8 +219,19 @@ void CarController::Step(btDynamicsWorld& world, float seconds) {
     ApplyResistance(*chassis, seconds);
     TakeGravity(world, *chassis, body->useGravity(), seconds);
   }
+  FollowTurnForSignals();
   UpdateLamps(seconds);
   UpdateWheelObjects();
+}
+
+void CarController::FollowTurnForSignals() {
+  const engine::Vec3 forward = transform().Forward();
+  const float heading = std::atan2(forward.x, forward.z) * engine::kRad2Deg;
+  const float turned = std::isnan(lastHeading_) ? 0.0f : engine::DeltaAngle(lastHeading_, heading);
+  lastHeading_ = heading;
+  const float wheel = steering_.angle();
+  if (rightSignal_.FollowTurn(turned, wheel)) onSignalCancelled.Invoke(Side::Right);
+  if (leftSignal_.FollowTurn(-turned, -wheel)) onSignalCancelled.Invoke(Side::Left);
 }
 
 bool CarController::EnsureVehicle(btDynamicsWorld& world, btRigidBody& chassis) {

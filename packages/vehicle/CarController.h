@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
+#include "engine/scene/EventBinding.h"
 #include "packages/vehicle/DriverInput.h"
 #include "packages/vehicle/Drivetrain.h"
 #include "packages/vehicle/KeyboardDriver.h"
@@ -124,6 +126,8 @@ class CarController : public engine::Behaviour {
   bool SignalOn(Side side) const { return Signal(side).IsOn(); }
   void SetSignal(Side side, bool on) { Signal(side).SetOn(on); }
   bool SignalLampLit(Side side) const { return Signal(side).LampLit(); }
+  // Raised when a signal cancels itself after a turn, for whatever shows it on screen.
+  engine::Event<Side> onSignalCancelled;
   void ToggleLeftSignal() { ToggleSignal(Side::Left); }
   void ToggleRightSignal() { ToggleSignal(Side::Right); }
 
@@ -163,6 +167,7 @@ class CarController : public engine::Behaviour {
   void ApplyDrive(const DriveOutput& drive, const DriverInput& input, float seconds);
   void ApplyResistance(btRigidBody& chassis, float seconds);
   void TakeGravity(btDynamicsWorld& world, btRigidBody& chassis, bool useGravity, float seconds);
+  void FollowTurnForSignals();
   void UpdateLamps(float seconds);
   void UpdateWheelObjects();
   void RemoveFromWorld();
@@ -205,6 +210,8 @@ class CarController : public engine::Behaviour {
 
   TurnSignal leftSignal_;
   TurnSignal rightSignal_;
+  // Degrees, positive to the right, at the last physics step; NaN before the first.
+  float lastHeading_ = std::numeric_limits<float>::quiet_NaN();
   bool lightsOn_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "packages/vehicle/TurnSignal.h"
 
+#include <cmath>
+
 #include "engine/math/MathUtil.h"
 
 namespace vehicle {
@@ -9,8 +11,19 @@ constexpr float kPeriod = 1.0f / TurnSignal::kBlinksPerSecond;
 }
 
 void TurnSignal::SetOn(bool on) {
-  if (on && !on_) phase_ = 0.0f;
+  if (on && !on_) {
+    phase_ = 0.0f;
+    turned_ = 0.0f;
+  }
   on_ = on;
+}
+
+bool TurnSignal::FollowTurn(float turnedDegrees, float wheelDegrees) {
+  if (!on_ || !std::isfinite(turnedDegrees)) return false;
+  turned_ = std::fmax(0.0f, turned_ + turnedDegrees);
+  if (turned_ < kCancelTurnDegrees || wheelDegrees > kStraightWheelDegrees) return false;
+  SetOn(false);
+  return true;
 }
 
 void TurnSignal::Advance(float seconds) {

@@ -259,6 +259,71 @@ TEST_F(IndicatorPrompt, LeavingHidesThePromptAtOnceButTheSlowMotionRunsTo3Second
   EXPECT_EQ(Scale(), 1.0f);
 }
 
+// Drives the car's heading `degrees` round (positive to the right) over `frames` frames with
+// the wheel held at `steer`, then lets the wheel go and gives it time to come back straight.
+void TurnCar(engine::GameObject& car, engine::Engine& engine, float degrees, float steer,
+             int frames) {
+  auto& controller = *car.GetComponent<vehicle::CarController>();
+  vehicle::DriverInput input;
+  input.steer = steer;
+  controller.SetExternalInput(input);
+  for (int frame = 0; frame < frames; ++frame) {
+    car.transform().SetRotation(car.transform().rotation() *
+                                engine::Quat::AngleAxis(degrees / frames, engine::Vec3::Up()));
+    engine.RunFrames(1, 0.02);
+  }
+  controller.SetExternalInput(vehicle::DriverInput{});
+  engine.RunFrames(30, 0.02);
+}
+
+struct SelfCancelRun {
+  const char* name;
+  vehicle::Side side;
+  float degrees;
+  float steer;
+  bool stillOn;
+};
+
+void PrintTo(const SelfCancelRun& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class IndicatorSelfCancel : public IndicatorRun,
+                            public ::testing::WithParamInterface<SelfCancelRun> {};
+
+// Away from the check, as at a corner without one or after its verdict: the driver taps the
+// indicator and drives on, and the highlight the checks read goes with the car's signal.
+TEST_P(IndicatorSelfCancel, ASignalledTurnSwitchesTheIndicatorAndItsHighlightOff) {
+  const SelfCancelRun& c = GetParam();
+  Load();
+  MoveCar(kBeforeZone + engine::Vec3{0.0f, 0.0f, -30.0f});
+  Frames(2);
+  Tap(c.side);
+  ASSERT_TRUE(Highlight(c.side));
+  ASSERT_TRUE(Signal(c.side));
+  TurnCar(*car_, engine_, c.degrees, c.steer, 50);
+  EXPECT_EQ(Signal(c.side), c.stillOn);
+  EXPECT_EQ(Highlight(c.side), c.stillOn);
+  const vehicle::Side other =
+      c.side == vehicle::Side::Left ? vehicle::Side::Right : vehicle::Side::Left;
+  EXPECT_FALSE(Signal(other));
+  EXPECT_FALSE(Highlight(other));
+  // A tap after a self-cancel switches it on again, both highlight and lamps.
+  if (!c.stillOn) {
+    Tap(c.side);
+    EXPECT_TRUE(Signal(c.side));
+    EXPECT_TRUE(Highlight(c.side));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, IndicatorSelfCancel,
+    ::testing::Values(SelfCancelRun{"left turn", vehicle::Side::Left, -90.0f, -1.0f, false},
+                      SelfCancelRun{"right turn", vehicle::Side::Right, 90.0f, 1.0f, false},
+                      SelfCancelRun{"straight road", vehicle::Side::Left, 0.0f, 0.0f, true},
+                      SelfCancelRun{"lane change", vehicle::Side::Right, 12.0f, 0.3f, true},
+                      SelfCancelRun{"turn the other way", vehicle::Side::Left, 90.0f, 1.0f, true}));
+
 TEST_F(IndicatorRun, WithoutTutorialTheTimeScaleIsNeverTouched) {
   Load();
   check_->LeftTurn = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "packages/vehicle/ButtonAxis.h"
@@ -73,6 +74,55 @@ TEST(TurnSignalTest, SwitchingOnAgainRestartsTheBlinkLit) {
   signal.SetOn(false);
   signal.SetOn(true);
   EXPECT_TRUE(signal.LampLit());
+}
+
+struct TurnStep {
+  float turned;  // degrees the heading moved to the signal's side over the stretch
+  float wheel;   // the front wheels' angle to that side meanwhile
+};
+
+struct SelfCancelCase {
+  const char* name;
+  std::vector<TurnStep> drive;
+  bool stillOn;
+};
+
+// Each stretch is driven in ten steps, as the physics would report it.
+TEST(TurnSignalTest, CancelsItselfOnlyAfterATurnToItsSideWithTheWheelBackStraight) {
+  const std::vector<SelfCancelCase> cases = {
+      {"corner to its side, wheel back", {{90.0f, 30.0f}, {0.0f, 0.0f}}, false},
+      {"corner to its side, wheel still turned", {{90.0f, 30.0f}}, true},
+      {"counter-steer after the corner", {{60.0f, 30.0f}, {0.0f, -6.0f}}, false},
+      {"lane change out and back", {{15.0f, 8.0f}, {-15.0f, -8.0f}, {0.0f, 0.0f}}, true},
+      {"gentle bend to its side", {{40.0f, 10.0f}, {0.0f, 0.0f}}, true},
+      {"corner to the other side", {{-90.0f, -30.0f}, {0.0f, 0.0f}}, true},
+      {"swing out first, then the corner", {{-20.0f, -10.0f}, {55.0f, 30.0f}, {0.0f, 1.0f}}, false},
+      {"wheel straight but nearly through", {{44.0f, 0.0f}}, true},
+  };
+  for (const SelfCancelCase& c : cases) {
+    TurnSignal signal;
+    signal.SetOn(true);
+    int cancels = 0;
+    for (const TurnStep& stretch : c.drive) {
+      for (int step = 0; step < 10; ++step) {
+        cancels += signal.FollowTurn(stretch.turned / 10.0f, stretch.wheel) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(signal.IsOn(), c.stillOn) << c.name;
+    EXPECT_EQ(cancels, c.stillOn ? 0 : 1) << c.name;
+  }
+}
+
+TEST(TurnSignalTest, AnOffSignalIgnoresTurnsAndSwitchingOnStartsTheCountAfresh) {
+  TurnSignal signal;
+  EXPECT_FALSE(signal.FollowTurn(90.0f, 0.0f));
+  signal.SetOn(true);
+  EXPECT_FALSE(signal.FollowTurn(40.0f, 30.0f));
+  signal.SetOn(false);
+  signal.SetOn(true);
+  EXPECT_FALSE(signal.FollowTurn(10.0f, 0.0f)) << "the 40 degrees before did not carry over";
+  EXPECT_FALSE(signal.FollowTurn(std::nanf(""), 0.0f));
+  EXPECT_TRUE(signal.IsOn());
 }
 
 TEST(ButtonAxisTest, TravelsAtTheSensitivityRate) {
