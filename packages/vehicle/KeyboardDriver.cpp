@@ -40,12 +40,12 @@ DriverInput KeyboardDriver::Read(float seconds, float speedKmh) {
 
 bool KeyboardDriver::ThrottleAsked() {
   return KeyBindings::Held(Control::Throttle) ||
-         Input::GetGamepadAxis(GamepadAxis::RightTrigger) > 0.0f;
+         Input::GetGamepadAxis(GamepadAxis::RightTrigger) > kTriggerAtRest;
 }
 
 bool KeyboardDriver::BrakeAsked() {
   return KeyBindings::Held(Control::Brake) ||
-         Input::GetGamepadAxis(GamepadAxis::LeftTrigger) > 0.0f;
+         Input::GetGamepadAxis(GamepadAxis::LeftTrigger) > kTriggerAtRest;
 }
 
 void KeyboardDriver::Release() {

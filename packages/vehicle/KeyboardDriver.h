@@ -26,6 +26,8 @@ class KeyboardDriver {
   // Lets every key ramp go, as if no key had been held.
   void Release();
 
+  // A worn trigger may rest a little above nothing: below this it asks for no pedal.
+  static constexpr float kTriggerAtRest = 0.05f;
   // Whether a key or the pad's trigger asks for the accelerator, or the brake, this frame.
   static bool ThrottleAsked();
   static bool BrakeAsked();

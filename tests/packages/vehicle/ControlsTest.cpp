@@ -153,6 +153,23 @@ TEST_F(ControlsTest, ControlsSwitchedOffLetGoOfThePedalsTheKeysHold) {
   EXPECT_EQ(gas, (std::vector<std::string>{"press", "release", "press", "release"}));
 }
 
+TEST_F(ControlsTest, APadTriggerPressesItsPedalOnlyWhenPulled) {
+  MobileControls& controls = Controls();
+  const std::vector<std::string>& gas = Heard(*controls.gasButton);
+  const struct {
+    float trigger;
+    bool pressed;
+  } cases[] = {{0.0f, false}, {0.03f, false}, {0.3f, true}, {1.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    engine::Input::FeedGamepadAxis(engine::GamepadAxis::RightTrigger, c.trigger);
+    Seconds(0.1);
+    EXPECT_EQ(gas.size() % 2 == 1, c.pressed) << "a worn trigger at rest presses nothing";
+    engine::Input::FeedGamepadAxis(engine::GamepadAxis::RightTrigger, 0.0f);
+    Seconds(0.1);
+  }
+}
+
 TEST_F(ControlsTest, EachModeShowsItsOwnPartsAndSteersWithThem) {
   MobileControls& controls = Controls();
   ControlSettings::SetMode(ControlMode::Arrows);
