@@ -33,6 +33,7 @@ std::optional<engine::Vec3> RouteGuide::CarPosition() const {
 void RouteGuide::Plan() {
   route_.clear();
   next_.reset();
+  nextAt_.reset();
   const town::TownGrid* grid = town.TryGet();
   engine::Transform* goal = Goal();
   const std::optional<engine::Vec3> car = CarPosition();
@@ -44,15 +45,34 @@ void RouteGuide::Plan() {
   route_.push_back(goal->position());
   // The town's plan (without the car and goal points added here) names the junctions.
   next_ = NextJunction(std::vector<engine::Vec3>(route_.begin() + 1, route_.end() - 1));
-  if (next_) next_->distance += engine::Vec3::Distance(*car, route_[1]);
+  if (!next_) return;
+  next_->distance += engine::Vec3::Distance(*car, route_[1]);
+  // After the car come the junction's entry and exit; between them is the junction itself.
+  nextAt_ = grid->JunctionAt((route_[2] + route_[3]) * 0.5f);
+}
+
+std::optional<town::JunctionId> RouteGuide::CarJunction() const {
+  const town::TownGrid* grid = town.TryGet();
+  const std::optional<engine::Vec3> car = CarPosition();
+  if (grid == nullptr || grid->layout() == nullptr || !car) return std::nullopt;
+  return grid->JunctionAt(*car);
 }
 
 void RouteGuide::Update() {
   Plan();
+  const std::optional<town::JunctionId> inside = CarJunction();
+  if (held_ && (route_.empty() || (inside != held_->at && nextAt_ != held_->at))) held_.reset();
   std::string say;
-  if (next_) {
+  if (held_ && inside == held_->at) {
+    next_ = held_->turn;
+    next_->distance = 0.0f;
+    say = Announcement(next_->kind);
+  } else if (next_) {
     const float within = next_->kind == TurnKind::Straight ? straightDistance : turnDistance;
-    if (next_->distance <= within) say = Announcement(next_->kind);
+    if (next_->distance <= within) {
+      say = Announcement(next_->kind);
+      if (nextAt_) held_ = Held{*next_, *nextAt_};
+    }
   }
   announced_ = say;
   if (engine::Text* text = TurnText.TryGet()) text->SetText(say);

@@ -8,6 +8,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/ui/Text.h"
 #include "game/hud/RouteTurns.h"
+#include "packages/town/TownLayout.h"
 
 namespace engine {
 class GameObject;
@@ -21,7 +22,9 @@ namespace game {
 
 // Plans the way from the player's car to the live goal (where the guide arrow points) along the
 // town's right-hand lanes, every frame, and says the next turn in words as the car nears its
-// junction. The minimap draws the same plan.
+// junction. The minimap draws the same plan. Once said, a turn stays said until the car has
+// driven out of its junction: planned from inside a junction, halfway round a corner, the way
+// on can look like quite another turn.
 class RouteGuide : public engine::Behaviour {
  public:
   // Set in the scene.
@@ -50,9 +53,19 @@ class RouteGuide : public engine::Behaviour {
 
  private:
   void Plan();
+  std::optional<town::JunctionId> CarJunction() const;
+
+  // The announced turn and its junction, while the car is on its way there or inside it.
+  struct Held {
+    JunctionTurn turn;
+    town::JunctionId at;
+  };
 
   std::vector<engine::Vec3> route_;
   std::optional<JunctionTurn> next_;
+  // The junction the plan's next turn is at.
+  std::optional<town::JunctionId> nextAt_;
+  std::optional<Held> held_;
   std::string announced_;
 };
 

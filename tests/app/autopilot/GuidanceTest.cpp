@@ -102,6 +102,13 @@ class Guidance : public ::testing::TestWithParam<int> {
       heading_ = Facing(car);
     }
     if (!inside_ && inside) entered_ = heading_;
+    // All the way through the junction it was said about, the note keeps saying the same turn:
+    // planned from halfway round a corner, the way on can look like another turn.
+    if (inside && said_ && saidAbout_ == *inside) {
+      ++heldFrames_;
+      EXPECT_EQ(guide->announced(), game::Announcement(*said_))
+          << "inside junction " << inside->i << "," << inside->j;
+    }
     if (inside_ && !inside) {
       left_ = inside_;
       leftSaid_ = said_;
@@ -139,6 +146,7 @@ class Guidance : public ::testing::TestWithParam<int> {
   int goalChecks_ = 0;
   int announcedJunctions_ = 0;
   int announcedTurns_ = 0;
+  int heldFrames_ = 0;
 };
 
 TEST_P(Guidance, TheMapsGoalAndTheAnnouncedTurnsFollowTheRoute) {
@@ -151,6 +159,7 @@ TEST_P(Guidance, TheMapsGoalAndTheAnnouncedTurnsFollowTheRoute) {
   // Every level's route turns at least once, and each turn was said before it came.
   EXPECT_GE(announcedTurns_, 1);
   EXPECT_GE(announcedJunctions_, announcedTurns_);
+  EXPECT_GT(heldFrames_, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, Guidance, ::testing::Range(0, 6));
