@@ -5,6 +5,7 @@
 #include "engine/scene/Fields.h"
 #include "game/school/GameManager.h"
 #include "game/school/PlayerZone.h"
+#include "packages/vehicle/CarController.h"
 #include "packages/vehicle/DashboardButton.h"
 
 namespace game {
@@ -20,8 +21,25 @@ void IndicatorChecker::Reflect(engine::TypeBuilder<IndicatorChecker>& b) {
   b.Op("off", &IndicatorChecker::off);
 }
 
+namespace {
+
+// The zone can reach partway round the corner: the signal must not cancel itself before the
+// check has read it at the exit.
+vehicle::CarController* SignallingCar(engine::Collider& other) {
+  return other.gameObject().GetComponentInParent<vehicle::CarController>();
+}
+
+}  // namespace
+
 void IndicatorChecker::OnTriggerEnter(engine::Collider& other) {
-  if (!IsPlayerCar(other) || !tutorial) return;
+  if (!IsPlayerCar(other)) return;
+  if (!holding_) {
+    if (vehicle::CarController* car = SignallingCar(other)) {
+      car->HoldSignals();
+      holding_ = true;
+    }
+  }
+  if (!tutorial) return;
   Teach();
 }
 
@@ -29,6 +47,10 @@ void IndicatorChecker::OnTriggerExit(engine::Collider& other) {
   if (!IsPlayerCar(other)) return;
   gameObject().GetComponent<engine::BoxCollider>()->SetEnabled(false);
   HandleIndicatorCheck();
+  if (holding_) {
+    if (vehicle::CarController* car = SignallingCar(other)) car->ReleaseSignals();
+    holding_ = false;
+  }
   Invoke(&IndicatorChecker::off, kVerdictSeconds);
   // The slow motion itself runs on until the auto-dismiss.
   if (tutorial) Tutorial->SetActive(false);

@@ -39,6 +39,9 @@ class IndicatorChecker : public TeachingPrompt {
  private:
   void HandleIndicatorCheck();
   void HandleTurn(engine::GameObject& button, void (GameManager::*turnAction)());
+
+  // Whether this zone is keeping the car's signals from cancelling themselves.
+  bool holding_ = false;
 };
 
 }  // namespace game

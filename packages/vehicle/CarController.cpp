@@ -230,8 +230,9 @@ void CarController::FollowTurnForSignals() {
   const float turned = std::isnan(lastHeading_) ? 0.0f : engine::DeltaAngle(lastHeading_, heading);
   lastHeading_ = heading;
   const float wheel = steering_.angle();
-  if (rightSignal_.FollowTurn(turned, wheel)) onSignalCancelled.Invoke(Side::Right);
-  if (leftSignal_.FollowTurn(-turned, -wheel)) onSignalCancelled.Invoke(Side::Left);
+  const bool mayCancel = signalHolds_ == 0;
+  if (rightSignal_.FollowTurn(turned, wheel, mayCancel)) onSignalCancelled.Invoke(Side::Right);
+  if (leftSignal_.FollowTurn(-turned, -wheel, mayCancel)) onSignalCancelled.Invoke(Side::Left);
 }
 
 bool CarController::EnsureVehicle(btDynamicsWorld& world, btRigidBody& chassis) {

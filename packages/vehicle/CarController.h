@@ -128,6 +128,13 @@ class CarController : public engine::Behaviour {
   bool SignalLampLit(Side side) const { return Signal(side).LampLit(); }
   // Raised when a signal cancels itself after a turn, for whatever shows it on screen.
   engine::Event<Side> onSignalCancelled;
+  // Something that judges the signals (a check that reads them as the car leaves its zone,
+  // which can be partway round the corner) keeps them from cancelling themselves until it lets
+  // go. Holds count, so overlapping ones each let go for themselves.
+  void HoldSignals() { ++signalHolds_; }
+  void ReleaseSignals() {
+    if (signalHolds_ > 0) --signalHolds_;
+  }
   void ToggleLeftSignal() { ToggleSignal(Side::Left); }
   void ToggleRightSignal() { ToggleSignal(Side::Right); }
 
@@ -212,6 +219,7 @@ class CarController : public engine::Behaviour {
   TurnSignal rightSignal_;
   // Degrees, positive to the right, at the last physics step; NaN before the first.
   float lastHeading_ = std::numeric_limits<float>::quiet_NaN();
+  int signalHolds_ = 0;
   bool lightsOn_ = false;
 };
 

@@ -18,10 +18,12 @@ void TurnSignal::SetOn(bool on) {
   on_ = on;
 }
 
-bool TurnSignal::FollowTurn(float turnedDegrees, float wheelDegrees) {
+bool TurnSignal::FollowTurn(float turnedDegrees, float wheelDegrees, bool mayCancel) {
   if (!on_ || !std::isfinite(turnedDegrees)) return false;
   turned_ = std::fmax(0.0f, turned_ + turnedDegrees);
-  if (turned_ < kCancelTurnDegrees || wheelDegrees > kStraightWheelDegrees) return false;
+  if (!mayCancel || turned_ < kCancelTurnDegrees || wheelDegrees > kStraightWheelDegrees) {
+    return false;
+  }
   SetOn(false);
   return true;
 }

@@ -27,8 +27,9 @@ class TurnSignal {
 
   // Follows one step of driving: `turnedDegrees` is how far the heading moved to this signal's
   // side (negative when away from it), `wheelDegrees` the front wheels' angle to that side.
-  // Returns true when the signal cancelled itself in this step.
-  bool FollowTurn(float turnedDegrees, float wheelDegrees);
+  // Returns true when the signal cancelled itself in this step; with `mayCancel` false the turn
+  // is still counted but the signal stays on.
+  bool FollowTurn(float turnedDegrees, float wheelDegrees, bool mayCancel = true);
 
  private:
   bool on_ = false;

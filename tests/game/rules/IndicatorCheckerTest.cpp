@@ -324,6 +324,29 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfCancelRun{"lane change", vehicle::Side::Right, 12.0f, 0.3f, true},
                       SelfCancelRun{"turn the other way", vehicle::Side::Left, 90.0f, 1.0f, true}));
 
+// A zone that ends partway round the corner: the car has turned far enough, and straightened
+// its wheel, before it leaves. The check still reads the signal the driver gave.
+TEST_F(IndicatorRun, ASignalDoesNotCancelItselfBeforeTheCheckHasReadIt) {
+  Load();
+  check_->LeftTurn = true;
+  MoveCar(kBeforeZone);
+  Frames(2);
+  Tap(vehicle::Side::Left);
+  Enter();
+  TurnCar(*car_, engine_, -60.0f, -1.0f, 50);
+  EXPECT_TRUE(Signal(vehicle::Side::Left));
+  EXPECT_TRUE(Highlight(vehicle::Side::Left));
+  Leave();
+  EXPECT_EQ(Verdict(), "signalled");
+  EXPECT_FALSE(Signal(vehicle::Side::Left));
+  EXPECT_FALSE(Highlight(vehicle::Side::Left));
+  // Let go at the exit: signalled again, the next corner cancels it.
+  Tap(vehicle::Side::Left);
+  TurnCar(*car_, engine_, -90.0f, -1.0f, 50);
+  EXPECT_FALSE(Signal(vehicle::Side::Left));
+  EXPECT_FALSE(Highlight(vehicle::Side::Left));
+}
+
 TEST_F(IndicatorRun, WithoutTutorialTheTimeScaleIsNeverTouched) {
   Load();
   check_->LeftTurn = true;

@@ -123,6 +123,11 @@ TEST(TurnSignalTest, AnOffSignalIgnoresTurnsAndSwitchingOnStartsTheCountAfresh) 
   EXPECT_FALSE(signal.FollowTurn(10.0f, 0.0f)) << "the 40 degrees before did not carry over";
   EXPECT_FALSE(signal.FollowTurn(std::nanf(""), 0.0f));
   EXPECT_TRUE(signal.IsOn());
+  // Held, the turn still counts: let go with the wheel straight, it cancels at once.
+  EXPECT_FALSE(signal.FollowTurn(80.0f, 0.0f, false));
+  EXPECT_TRUE(signal.IsOn());
+  EXPECT_TRUE(signal.FollowTurn(0.0f, 0.0f));
+  EXPECT_FALSE(signal.IsOn());
 }
 
 TEST(ButtonAxisTest, TravelsAtTheSensitivityRate) {
