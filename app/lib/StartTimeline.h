@@ -7,13 +7,15 @@
 
 namespace app {
 
+// Seconds since 1970 on the wall clock, which a script starting the game can read too.
+double WallClockSeconds();
+
 // --profile-start: each step of the game's start (and of every scene load after it) as it
 // happens, on standard error, with the wall clock a script starting the game can compare with
 // and the seconds since main began. Switched off, it says nothing and costs nothing.
 class StartTimeline {
  public:
   explicit StartTimeline(bool on);
-  bool on() const { return on_; }
   void Mark(std::string_view step) const;
   // What the scenes hear their loads' steps through; empty when switched off.
   engine::SceneManager::Timeline Listener() const;

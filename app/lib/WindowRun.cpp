@@ -18,6 +18,7 @@
 
 #include "app/autopilot/StopRequest.h"
 #include "app/lib/GameSetup.h"
+#include "app/lib/StartTimeline.h"
 #include "engine/assets/Texture.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -62,13 +63,6 @@ double CpuSeconds() {
   getrusage(RUSAGE_SELF, &usage);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Seconds since 1970 on the wall clock, which a script starting the game can read too.
-double WallClockSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderSystem& render,
