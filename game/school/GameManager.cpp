@@ -144,14 +144,8 @@ void GameManager::Right() {
 }
 
 void GameManager::IndicatorCancelled(vehicle::Side side) {
-  const bool left = side == vehicle::Side::Left;
-  engine::GameObject* button = (left ? LeftButton : RightButton).TryGet();
-  if (button == nullptr || !button->GetChild(1).activeSelf()) return;
-  if (left) {
-    Left();
-  } else {
-    Right();
-  }
+  engine::GameObject* button = (side == vehicle::Side::Left ? LeftButton : RightButton).TryGet();
+  if (button != nullptr) button->GetChild(1).SetActive(false);
 }
 
 engine::Rigidbody& GameManager::CarBody() {
