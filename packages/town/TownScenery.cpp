@@ -94,9 +94,13 @@ float TownScenery::FenceDistance() const {
   return std::max(layout_.HalfExtentX(), layout_.HalfExtentZ()) + layout_.pavementWidth() + kVerge;
 }
 
-float TownScenery::RiverNear() const {
+float TownScenery::RiverKerb() const {
   const bool alongZ = features_.river == TownEdge::North || features_.river == TownEdge::South;
-  return (alongZ ? layout_.HalfExtentZ() : layout_.HalfExtentX()) + layout_.pavementWidth() + 3.0f;
+  return (alongZ ? layout_.HalfExtentZ() : layout_.HalfExtentX()) + layout_.pavementWidth();
+}
+
+float TownScenery::RiverNear() const {
+  return RiverKerb() + 3.0f;
 }
 
 float TownScenery::RiverFar() const {
@@ -308,10 +312,7 @@ void TownScenery::AddRiver() {
   GameObject& river = Group("River");
   const float nearBank = RiverNear();
   const float farBank = RiverFar();
-  const float kerbOut = (features_.river == TownEdge::North || features_.river == TownEdge::South
-                             ? layout_.HalfExtentZ()
-                             : layout_.HalfExtentX()) +
-                        layout_.pavementWidth();
+  const float kerbOut = RiverKerb();
   const float length = (FenceDistance() + 220.0f) * 2.0f;
   const float beyond = 220.0f;
   // Everything below is laid out for a river to the north and turned to its edge.
@@ -383,8 +384,7 @@ void TownScenery::AddEdgePavement() {
 // river to the north and turned to its edge.
 void TownScenery::AddRailing(GameObject& edge) {
   const bool alongX = features_.river == TownEdge::North || features_.river == TownEdge::South;
-  const float out = (alongX ? layout_.HalfExtentZ() : layout_.HalfExtentX()) +
-                    layout_.pavementWidth() - kRailingInset;
+  const float out = RiverKerb() - kRailingInset;
   const float half =
       (alongX ? layout_.HalfExtentX() : layout_.HalfExtentZ()) + layout_.pavementWidth();
   const Heading towards[] = {Heading::North, Heading::East, Heading::South, Heading::West};

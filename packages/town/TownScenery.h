@@ -79,6 +79,8 @@ class TownScenery {
 
  private:
   using MaterialRef = engine::Ref<engine::Material>;
+  // From the town's centre to the outer edge of the pavement on the river's side.
+  float RiverKerb() const;
 
   // A named group of scenery at the town's origin; the pieces below are placed in the town's
   // frame, as children of such groups.
