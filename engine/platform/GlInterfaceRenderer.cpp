@@ -124,7 +124,6 @@ int GlInterfaceRenderer::Draw(const Scene& scene, int width, int height, GlTextu
   }
   vertices_.clear();
   runs_.clear();
-  layouts_.clear();
   // Plain rectangles sample the sheet's fully covered corner, so they join the texts' batch;
   // without a font they take the white texel of the texture cache.
   GLuint flat = textures.Get(nullptr, 0, frame);
