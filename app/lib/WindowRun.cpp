@@ -96,18 +96,6 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
       static_cast<double>(renderer.GpuBytes()) / (1024.0 * 1024.0));
 }
 
-// The first frame of each scene on screen, said at once, so a script can time the way to the
-// menu and stop the game there.
-void ReportNewScene(engine::Engine& engine, std::string& shownScene) {
-  const engine::Scene* scene = engine.ActiveScene();
-  if (scene == nullptr || scene->name() == shownScene) return;
-  shownScene = scene->name();
-  glFinish();
-  std::printf("drivetown: scene \"%s\" first shown at %.6f s on the wall clock\n",
-              shownScene.c_str(), WallClockSeconds());
-  std::fflush(stdout);
-}
-
 bool WriteScreenshot(engine::GlRenderer& renderer, const std::string& file) {
   try {
     engine::PngFile::Write(*renderer.CaptureLastFrame(), file);
@@ -236,7 +224,6 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   double cpuAtStart = 0.0;
   double firstShown = 0.0;
   std::string shownScene;
-  std::string profiledScene;
   renderer.SetProfiling(options.profileFrame);
   int drawn = 0;
   int status = 0;
@@ -260,15 +247,23 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
       if (!WriteScreenshot(renderer, options.screenshot)) status = 1;
       shot = true;
     }
+    // The first frame of each scene on screen is told at once (--fps on standard output, so a
+    // script can time the way to the menu and stop the game there; --profile-start on the
+    // timeline, which says nothing when switched off).
     const engine::Scene* drawnScene = engine.ActiveScene();
-    const bool profiled =
-        options.profileStart && drawnScene != nullptr && drawnScene->name() != profiledScene;
-    if (profiled) scenes.Note("first frame of scene \"" + drawnScene->name() + "\" drawn");
+    const bool newScene = (options.fps || options.profileStart) && drawnScene != nullptr &&
+                          drawnScene->name() != shownScene;
+    if (newScene) scenes.Note("first frame of scene \"" + drawnScene->name() + "\" drawn");
     window.Swap();
-    if (profiled) {
+    if (newScene) {
       glFinish();
-      profiledScene = drawnScene->name();
-      scenes.Note("first frame of scene \"" + profiledScene + "\" shown");
+      shownScene = drawnScene->name();
+      scenes.Note("first frame of scene \"" + shownScene + "\" shown");
+      if (options.fps) {
+        std::printf("drivetown: scene \"%s\" first shown at %.6f s on the wall clock\n",
+                    shownScene.c_str(), WallClockSeconds());
+        std::fflush(stdout);
+      }
     }
     if (options.profileFrame) {
       // The driver may still be drawing after the swap returns; waiting here counts all of it.
@@ -285,7 +280,6 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
       glFinish();
       firstShown = WallClockSeconds();
     }
-    if (options.fps) ReportNewScene(engine, shownScene);
     ++drawn;
     if (!events.focused()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
