@@ -34,6 +34,7 @@ void RouteGuide::Plan() {
   route_.clear();
   next_.reset();
   nextAt_.reset();
+  carAt_.reset();
   const town::TownGrid* grid = town.TryGet();
   engine::Transform* goal = Goal();
   const std::optional<engine::Vec3> car = CarPosition();
@@ -43,6 +44,7 @@ void RouteGuide::Plan() {
   // The plan starts on the car's lane; the map draws it from the car itself.
   route_.insert(route_.begin(), *car);
   route_.push_back(goal->position());
+  carAt_ = grid->JunctionAt(*car);
   // The town's plan (without the car and goal points added here) names the junctions.
   next_ = NextJunction(std::vector<engine::Vec3>(route_.begin() + 1, route_.end() - 1));
   if (!next_) return;
@@ -51,16 +53,9 @@ void RouteGuide::Plan() {
   nextAt_ = grid->JunctionAt((route_[2] + route_[3]) * 0.5f);
 }
 
-std::optional<town::JunctionId> RouteGuide::CarJunction() const {
-  const town::TownGrid* grid = town.TryGet();
-  const std::optional<engine::Vec3> car = CarPosition();
-  if (grid == nullptr || grid->layout() == nullptr || !car) return std::nullopt;
-  return grid->JunctionAt(*car);
-}
-
 void RouteGuide::Update() {
   Plan();
-  const std::optional<town::JunctionId> inside = CarJunction();
+  const std::optional<town::JunctionId>& inside = carAt_;
   if (held_ && (route_.empty() || (inside != held_->at && nextAt_ != held_->at))) held_.reset();
   std::string say;
   if (held_ && inside == held_->at) {

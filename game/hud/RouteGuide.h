@@ -53,7 +53,6 @@ class RouteGuide : public engine::Behaviour {
 
  private:
   void Plan();
-  std::optional<town::JunctionId> CarJunction() const;
 
   // The announced turn and its junction, while the car is on its way there or inside it.
   struct Held {
@@ -63,8 +62,9 @@ class RouteGuide : public engine::Behaviour {
 
   std::vector<engine::Vec3> route_;
   std::optional<JunctionTurn> next_;
-  // The junction the plan's next turn is at.
+  // The junction the plan's next turn is at, and the one the car is inside, if any.
   std::optional<town::JunctionId> nextAt_;
+  std::optional<town::JunctionId> carAt_;
   std::optional<Held> held_;
   std::string announced_;
 };
