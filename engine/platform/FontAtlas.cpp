@@ -16,9 +16,7 @@ struct FontAtlas::Font {
 
 namespace {
 
-// The full-coverage block's side, texels, and the free texels kept round every glyph so none
-// touches another.
-constexpr int kSolidSide = 4;
+// The free texels kept round every glyph so none touches another.
 constexpr int kGap = 1;
 
 }  // namespace

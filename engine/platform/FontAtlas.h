@@ -66,9 +66,10 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& coverage() const { return coverage_; }
-  // The centre of the full-coverage block in the sheet's corner, in texels: any texel a sampler
-  // picks near it is fully covered.
-  static constexpr float kSolidCentre = 2.0f;
+  // The side of the full-coverage block in the sheet's corner, and its centre, in texels: any
+  // texel a sampler picks near the centre is fully covered.
+  static constexpr int kSolidSide = 4;
+  static constexpr float kSolidCentre = kSolidSide * 0.5f;
 
   // Rows changed since the last call, [first, end) (empty when first == end); the sheet may
   // also have grown, which a copy of it notices by its height.
