@@ -316,24 +316,14 @@ float OutlineRadius(const CarFootprint& car, float margin) {
 }
 
 // Drive from a pose whose heading's sine and cosine are known: a move is checked at several
-// places along it, all from the same pose.
-GroundPose DriveFrom(GroundPose from, float sinFrom, float cosFrom, float curvature,
-                     float distance) {
-  if (std::abs(curvature) < 1e-6f) {
-    return {from.x + sinFrom * distance, from.z + cosFrom * distance, from.yaw};
-  }
-  const float yaw = from.yaw + curvature * distance;
-  return {from.x + (cosFrom - std::cos(yaw)) / curvature,
-          from.z + (std::sin(yaw) - sinFrom) / curvature, ParkingPlanner::WrapAngle(yaw)};
-}
-
-// DriveFrom, and the axes of the heading it arrives at. A straight move keeps the heading, and a
-// turn that needs no wrapping ends on the angle whose sine and cosine it has just taken: both
-// are the axes AxesOf would give, to the last bit.
+// places along it, all from the same pose. `axes`, if given, gets the axes of the heading it
+// arrives at. A straight move keeps the heading, and a turn that needs no wrapping ends on the
+// angle whose sine and cosine it has just taken: both are the axes AxesOf would give, to the
+// last bit.
 GroundPose DriveFrom(GroundPose from, float sinFrom, float cosFrom, float curvature, float distance,
-                     Axes& axes) {
+                     Axes* axes = nullptr) {
   if (std::abs(curvature) < 1e-6f) {
-    axes = {sinFrom, cosFrom, cosFrom, -sinFrom};
+    if (axes != nullptr) *axes = {sinFrom, cosFrom, cosFrom, -sinFrom};
     return {from.x + sinFrom * distance, from.z + cosFrom * distance, from.yaw};
   }
   const float yaw = from.yaw + curvature * distance;
@@ -341,7 +331,7 @@ GroundPose DriveFrom(GroundPose from, float sinFrom, float cosFrom, float curvat
   const float cosTo = std::cos(yaw);
   const GroundPose to{from.x + (cosFrom - cosTo) / curvature,
                       from.z + (sinTo - sinFrom) / curvature, ParkingPlanner::WrapAngle(yaw)};
-  axes = to.yaw == yaw ? Axes{sinTo, cosTo, cosTo, -sinTo} : AxesOf(to.yaw);
+  if (axes != nullptr) *axes = to.yaw == yaw ? Axes{sinTo, cosTo, cosTo, -sinTo} : AxesOf(to.yaw);
   return to;
 }
 
@@ -544,7 +534,7 @@ ParkingPlanner::Plan ParkingPlanner::Search(GroundPose start, GroundPose goal,
     for (int check = 1; check <= checks; ++check) {
       const float along = distance * static_cast<float>(check) / static_cast<float>(checks);
       Axes axes{};
-      const GroundPose pose = DriveFrom(from.pose, fromSin, fromCos, curvature, along, axes);
+      const GroundPose pose = DriveFrom(from.pose, fromSin, fromCos, curvature, along, &axes);
       last = pose;
       lastAlong = along;
       if (!clear(pose, axes)) return false;
