@@ -25,6 +25,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr Heading kHeadings[] = {Heading::North, Heading::East, Heading::South, Heading::West};
+// The edge of the town each of those headings leads out to.
+constexpr TownEdge kEdges[] = {TownEdge::North, TownEdge::East, TownEdge::South, TownEdge::West};
 constexpr float kMarkingHeight = 0.012f;  // paint lies just above the tarmac
 constexpr float kTreeSpacing = 12.0f;
 // Squares trees are grouped in: half the still scenery's cells, so a grove's far version takes
@@ -265,11 +267,9 @@ void TownScenery::AddCountryside(GameObject& ground) {
   auto hedges = std::make_shared<Mesh>();
   const std::shared_ptr<Mesh> unit = MeshShapes::Box({1.0f, 1.0f, 1.0f});
   // Laid out for the north side and turned to the others, so every side looks alike.
-  const Heading sides[] = {Heading::North, Heading::East, Heading::South, Heading::West};
-  const TownEdge edges[] = {TownEdge::North, TownEdge::East, TownEdge::South, TownEdge::West};
   for (int side = 0; side < 4; ++side) {
-    if (features_.river == edges[side]) continue;
-    const Quat turn = Quat::LookRotation(HeadingVector(sides[side]));
+    if (features_.river == kEdges[side]) continue;
+    const Quat turn = Quat::LookRotation(HeadingVector(kHeadings[side]));
     auto place = [&](float across, float out, float length, bool alongFence) {
       const Vec3 local{across, kHedgeHeight * 0.5f, out};
       const Vec3 size = alongFence ? Vec3{length, kHedgeHeight, kHedgeWidth}
@@ -387,11 +387,9 @@ void TownScenery::AddRailing(GameObject& edge) {
   const float out = RiverKerb() - kRailingInset;
   const float half =
       (alongX ? layout_.HalfExtentX() : layout_.HalfExtentZ()) + layout_.pavementWidth();
-  const Heading towards[] = {Heading::North, Heading::East, Heading::South, Heading::West};
-  const TownEdge edges[] = {TownEdge::North, TownEdge::East, TownEdge::South, TownEdge::West};
   Quat turn;
   for (int side = 0; side < 4; ++side) {
-    if (edges[side] == features_.river) turn = Quat::LookRotation(HeadingVector(towards[side]));
+    if (kEdges[side] == features_.river) turn = Quat::LookRotation(HeadingVector(kHeadings[side]));
   }
   auto railing = std::make_shared<Mesh>();
   const std::shared_ptr<Mesh> unit = MeshShapes::Box({1.0f, 1.0f, 1.0f});
