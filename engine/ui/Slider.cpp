@@ -1,5 +1,6 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,8 @@ float AlongAxis(Vec2 v, int axis) {
 
 constexpr Color kTrackColor{0.8f, 0.8f, 0.8f, 1.0f};
 constexpr Color kFillColor{0.35f, 0.6f, 0.95f, 1.0f};
+// The knob's rim: a white knob alone vanishes on a light panel and reads as a gap in the track.
+constexpr Color kKnobRimColor{0.12f, 0.22f, 0.36f, 1.0f};
 
 }  // namespace
 
@@ -206,17 +209,26 @@ void Slider::AppendDrawItems(const UiPlacement& placement, std::vector<UiDrawIte
   fill.rect = Rect::MinMax(fillMin, fillMax);
   items.push_back(fill);
 
-  // A square handle as thick as the track, centred on the value. A slider nobody may move is a
-  // gauge (a progress bar, a car's power): a handle there would look like a bar not yet full.
+  // A knob taller than the track, centred on the value: a white face in a dark rim, so it shows
+  // on light panels and on the fill alike. A slider nobody may move is a gauge (a progress bar,
+  // a car's power): a knob there would look like a bar not yet full.
   if (!interactable()) return;
-  UiDrawItem handle = background;
-  handle.kind = UiDrawKind::SliderHandle;
-  handle.color = look;
-  const float side = AlongAxis(track.size(), 1 - axis);
+  const float thickness = AlongAxis(track.size(), 1 - axis);
   Vec2 centre = track.center();
   AxisOf(centre, axis) = start + at * length;
-  handle.rect = Rect{centre.x - side * 0.5f, centre.y - side * 0.5f, side, side};
-  items.push_back(handle);
+  Vec2 knob;
+  AxisOf(knob, axis) = thickness * 0.8f;
+  AxisOf(knob, 1 - axis) = thickness * 1.5f;
+  const float rim = std::max(2.0f, thickness * 0.15f);
+  UiDrawItem edge = background;
+  edge.kind = UiDrawKind::SliderHandle;
+  edge.color = kKnobRimColor * look;
+  edge.rect = Rect{centre.x - knob.x * 0.5f, centre.y - knob.y * 0.5f, knob.x, knob.y};
+  items.push_back(edge);
+  UiDrawItem face = edge;
+  face.color = look;
+  face.rect = Rect{edge.rect.x + rim, edge.rect.y + rim, knob.x - 2.0f * rim, knob.y - 2.0f * rim};
+  items.push_back(face);
 }
 
 void Slider::Reflect(TypeBuilder<Slider>& builder) {

@@ -123,12 +123,20 @@ TEST_F(SliderUse, ASliderWithoutPartsDrawsAndCatchesOnItsOwn) {
   for (const UiDrawItem& item : UiLayout::CollectDrawList(scene())) {
     if (item.source == &bare) items.push_back(item);
   }
-  ASSERT_EQ(items.size(), 3u);
+  ASSERT_EQ(items.size(), 4u);
   EXPECT_EQ(items[0].kind, UiDrawKind::SliderBackground);
   EXPECT_EQ(items[1].kind, UiDrawKind::SliderFill);
   EXPECT_EQ(items[1].rect, (Rect{100, 300, 100, 20}));
-  EXPECT_EQ(items[2].kind, UiDrawKind::SliderHandle);
-  EXPECT_EQ(items[2].rect.center(), (Vec2{200, 310}));
+  // The knob at the value: a light face inside a dark rim, so it shows on a light panel too.
+  const UiDrawItem& rim = items[2];
+  const UiDrawItem& face = items[3];
+  EXPECT_EQ(rim.kind, UiDrawKind::SliderHandle);
+  EXPECT_EQ(face.kind, UiDrawKind::SliderHandle);
+  EXPECT_EQ(rim.rect.center(), (Vec2{200, 310}));
+  EXPECT_EQ(face.rect.center(), (Vec2{200, 310}));
+  EXPECT_TRUE(rim.rect.Encloses(face.rect) && !face.rect.Encloses(rim.rect));
+  EXPECT_GT(rim.rect.height, 20.0f) << "stands out of the track";
+  EXPECT_GT(face.color.r - rim.color.r, 0.5f);
   driver_.Click({250, 310});
   EXPECT_FLOAT_EQ(plain.value(), 0.75f);
 
