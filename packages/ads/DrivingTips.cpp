@@ -7,7 +7,7 @@ namespace ads {
 namespace {
 
 const std::array<std::string, 12> kTips = {
-    "Buckle up before you start the engine.",
+    "Buckle up before you drive off.",
     "Stop on red and on amber if you safely can.",
     "At a stop sign, stop completely before the line.",
     "Pedestrians on a zebra crossing always go first.",
