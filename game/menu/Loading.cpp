@@ -8,6 +8,9 @@ namespace game {
 void Loading::Start() {
   engine::Time::SetTimeScale(1.0f);
   StartRoutine("Load", Load());
+  // The wait is spent building the next scene behind this one, so that when it is asked for
+  // the loading screen only has to wake it.
+  loadingScreen_->BuildAhead(scenename);
 }
 
 engine::Routine Loading::Load() {

@@ -1,10 +1,7 @@
 #include "packages/loading/SceneLoader.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 
 namespace loading {
 
@@ -20,33 +17,43 @@ void SceneLoader::LoadScene(const std::string& sceneName) {
   }
   sceneName_ = sceneName;
   loading_ = true;
+  requested_ = false;
+  // The building ahead has nothing more to do: this load builds what it needs itself.
+  StopRoutine("Ahead");
+  aheadName_.clear();
+  engine::SceneManager& scenes = engine::Engine::Current().Scenes();
   screen_.Show(scene(), sceneName_);
-  SetProgress(0.0f);
-  engine::Engine::Current().Scenes().Note("loading screen up for \"" + sceneName_ + "\"");
+  SetProgress(scenes.IsPrepared(sceneName_) ? 1.0f : 0.0f);
+  scenes.Note("loading screen up for \"" + sceneName_ + "\"");
   StartRoutine("Fill", Fill());
 }
 
+void SceneLoader::BuildAhead(const std::string& sceneName) {
+  if (sceneName.empty() || loading_) return;
+  aheadName_ = sceneName;
+  StartRoutine("Ahead", Ahead());
+}
+
+engine::Routine SceneLoader::Ahead() {
+  co_await engine::NextFrame();
+  engine::Engine::Current().Scenes().Prepare(aheadName_);
+  aheadName_.clear();
+}
+
 engine::Routine SceneLoader::Fill() {
+  // The screen's first picture goes out before anything is built behind it.
   co_await engine::NextFrame();
   engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-  // With the screen up, the scene is built behind it, asleep: once the bar is full its load
-  // only has to wake it.
-  scenes.Prepare(sceneName_);
-  float filled = 0.0f;
-  for (;;) {
-    const float step = std::max(
-        static_cast<float>(engine::Time::UnscaledDeltaTime() / kFillSeconds), 1.0f / kMostFrames);
-    filled = std::min(1.0f, filled + step);
-    SetProgress(filled);
-    if (filled >= 1.0f) break;
-    co_await engine::NextFrame();
-  }
+  // A scene that cannot be built is not kept: its load below builds it again and refuses it,
+  // saying why, and the bar stays where it was.
+  if (scenes.Prepare(sceneName_)) SetProgress(1.0f);
   scenes.Note("loading screen full for \"" + sceneName_ + "\"");
   if (!scenes.LoadScene(sceneName_)) {
     engine::Log::Error(Describe() + " cannot load \"" + sceneName_ + "\"; the scene stays");
     Abandon();
     co_return;
   }
+  requested_ = true;
   // The engine wakes the scene (or builds it, if it could not be built ahead) at the start of
   // the next frame, and this scene goes with the loader in it. Still being here then means the
   // new scene was refused.
@@ -62,7 +69,7 @@ void SceneLoader::SetProgress(float progress) {
 
 void SceneLoader::OnDisable() {
   // A loader switched off before it asked for the scene leaves no screen standing.
-  if (loading_ && progress_ < 1.0f) Abandon();
+  if (loading_ && !requested_) Abandon();
 }
 
 void SceneLoader::Abandon() {
@@ -71,6 +78,7 @@ void SceneLoader::Abandon() {
     running->Scenes().DropPrepared(sceneName_);
   }
   loading_ = false;
+  requested_ = false;
   SetProgress(0.0f);
   screen_.Hide();
 }

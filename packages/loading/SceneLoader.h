@@ -9,22 +9,28 @@
 
 namespace loading {
 
-// Loads a scene by name behind a loading screen. The screen comes up at 0% in the frame of the
-// call, the scene is built behind it in the next frame (asleep, the current scene untouched),
-// its bar fills over a few frames of real time (a paused game loads too), and with the bar full
-// the scene is requested; at the start of the next frame the engine wakes it and the new scene
-// replaces the old one together with the screen. A scene the game does not have is
-// a logged error: the screen goes away and the current scene stays.
+// Loads a scene by name behind a loading screen. The screen comes up in the frame of the call,
+// its bar showing how far the load is: empty, or full when the scene was built ahead. In the
+// next frame the scene is built behind it (asleep, the current scene untouched), the bar is
+// full and the scene is requested; at the start of the frame after that the engine wakes it
+// and the new scene replaces the old one together with the screen. So the screen is drawn
+// twice, as it comes up and with its bar full, and the full bar stays on screen while the new
+// scene's first picture is being made: seen as a screen of its own rather than a one-frame
+// flash, and the scene comes as soon as it is ready, at any time scale. A scene the game does
+// not have, or one that cannot be built, is a logged error: the screen goes away and the
+// current scene stays.
 class SceneLoader final : public engine::Behaviour {
  public:
-  // Real seconds the bar takes to fill.
-  static constexpr double kFillSeconds = 0.3;
-  // The bar is full after at most this many frames, however short they are.
-  static constexpr int kMostFrames = 30;
-
   void LoadScene(const std::string& sceneName);
 
-  // From 0 when the screen comes up to 1 in the frame the scene is requested.
+  // Builds the scene of that name behind the current one, asleep, in the next frame (the
+  // current scene's picture goes out first), so that its load later only has to wake it: a
+  // screen that waits anyway, such as a splash, spends its wait on it. The current scene is
+  // untouched; a load of another scene lets it go.
+  void BuildAhead(const std::string& sceneName);
+
+  // How far the load is: 0 until the scene is built, 1 once it is (in the frame it is
+  // requested, at the latest).
   float progress() const { return progress_; }
   bool isLoading() const { return loading_; }
   const std::string& sceneName() const { return sceneName_; }
@@ -36,13 +42,16 @@ class SceneLoader final : public engine::Behaviour {
 
  private:
   engine::Routine Fill();
+  engine::Routine Ahead();
   void SetProgress(float progress);
   void Abandon();
 
   LoadingScreen screen_;
   std::string sceneName_;
+  std::string aheadName_;  // to be built ahead, if any
   float progress_ = 0.0f;
   bool loading_ = false;
+  bool requested_ = false;  // the engine has been asked for the scene
 };
 
 }  // namespace loading

@@ -85,10 +85,12 @@ TEST_F(SplashTest, TheNextSceneIsAskedForWhenTheDelayIsOver) {
   OpenSplash(2.0f, 1.5f);
   engine_.RunFrames(90, kFrame);
   EXPECT_FALSE(Loader().isLoading()) << "1.5 s have not passed in the frame of the start-up";
+  EXPECT_TRUE(engine_.Scenes().IsPrepared("Next")) << "built during the wait";
   engine_.Frame(kFrame);
   EXPECT_TRUE(Loader().isLoading());
   EXPECT_EQ(Loader().sceneName(), "Next");
-  engine_.RunFor(1.0, kFrame);
+  EXPECT_EQ(Loader().progress(), 1.0f) << "the loading screen has only to wake it";
+  engine_.RunFrames(2, kFrame);
   EXPECT_EQ(SceneName(), "Next");
 }
 
@@ -102,10 +104,12 @@ TEST_F(SplashTest, WithoutADelayTheSceneIsAskedForInTheStartUp) {
 TEST_F(SplashTest, ASplashOpenedWithTheClockStoppedStillCountsAndMovesOn) {
   engine::Time::SetTimeScale(0.0f);
   OpenSplash(1.0f, 1.0f);
-  engine_.RunFor(1.1, kFrame);
+  for (int i = 0; i < 70 && !Loader().isLoading(); ++i) engine_.Frame(kFrame);
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
   EXPECT_EQ(Counter(), "100%");
   EXPECT_TRUE(Loader().isLoading());
+  engine_.RunFrames(2, kFrame);
+  EXPECT_EQ(SceneName(), "Next");
 }
 
 // The shipped splash: its counter ends as the menu is asked for, and the menu follows.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +22,10 @@ using loading::SceneLoader;
 
 constexpr double kFrame = 1.0 / 60.0;
 
+constexpr const char* kBrokenFile = R"({"objects": [
+  {"name": "Title"},
+  {"name": "Showroom", "components": [{"type": "Turntable"}]}]})";
+
 // A splash scene with a loader, a menu scene to go to and a scene whose building fails.
 class SceneLoaderTest : public ::testing::Test {
  protected:
@@ -33,8 +37,11 @@ class SceneLoaderTest : public ::testing::Test {
     });
     engine_.Scenes().RegisterBuilder("MainMenu",
                                      [](engine::Scene& scene) { scene.CreateObject("Menu"); });
-    engine_.Scenes().RegisterBuilder(
-        "Broken", [](engine::Scene&) { throw std::runtime_error("a broken reference"); });
+    // A scene file its author got wrong: the component on its second object does not exist.
+    engine_.Scenes().RegisterBuilder("Broken", [](engine::Scene& scene) {
+      engine::SceneFile::Build(scene, engine::SceneFile::Parse(kBrokenFile, "Broken.json"),
+                               "Broken.json");
+    });
     ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
     loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
     ASSERT_NE(loader_, nullptr);
@@ -80,27 +87,50 @@ class SceneLoaderTest : public ::testing::Test {
   SceneLoader* loader_ = nullptr;
 };
 
-TEST_F(SceneLoaderTest, ProgressClimbsToFullThenTheNewSceneReplacesTheOld) {
-  loader_->LoadScene("MainMenu");
-  EXPECT_TRUE(ScreenShown());
-  EXPECT_EQ(loader_->progress(), 0.0f);
-  EXPECT_EQ(PercentText(), "0%");
+// What the player sees frame by frame: the screen as it comes up, then its bar full in the
+// frame the scene is built behind it and asked for, then the new scene, woken once.
+TEST_F(SceneLoaderTest, TheBarShowsTheLoadAndTheSceneComesAsSoonAsItIsBuilt) {
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "built ahead" : "built behind the screen");
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
+    loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
+    int builds = 0;
+    engine_.Scenes().RegisterBuilder("Garage", [&builds](engine::Scene& scene) {
+      ++builds;
+      scene.CreateObject("Showroom");
+    });
+    if (ahead) {
+      loader_->BuildAhead("Garage");
+      Frame();
+      ASSERT_EQ(builds, 1);
+    }
+    const uint64_t loads = engine_.Scenes().LoadCount();
+    loader_->LoadScene("Garage");
+    ASSERT_TRUE(ScreenShown());
+    EXPECT_EQ(PercentText(), ahead ? "100%" : "0%") << "as it comes up";
+    EXPECT_EQ(BarFill(), ahead ? 1.0f : 0.0f);
 
-  const std::vector<float> seen = RunUntilSceneChanges();
-  ASSERT_GE(seen.size(), 3u) << "the bar should be seen moving over several frames";
-  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]);
-  EXPECT_GT(seen.front(), 0.0f);
-  // The last frame of the old scene shows the full bar.
-  EXPECT_EQ(seen.back(), 1.0f);
+    Frame();
+    ASSERT_EQ(ActiveName(), "Splash");
+    EXPECT_TRUE(ScreenShown());
+    EXPECT_EQ(PercentText(), "100%") << "the last picture of the old scene";
+    EXPECT_EQ(BarFill(), 1.0f);
+    EXPECT_EQ(loader_->progress(), 1.0f);
 
-  EXPECT_EQ(ActiveName(), "MainMenu");
-  EXPECT_NE(engine_.ActiveScene()->Find("Menu"), nullptr);
-  EXPECT_EQ(Screen(), nullptr);
+    Frame();
+    EXPECT_EQ(ActiveName(), "Garage");
+    EXPECT_NE(engine_.ActiveScene()->Find("Showroom"), nullptr);
+    EXPECT_EQ(Screen(), nullptr);
+    engine_.RunFrames(10, kFrame);
+    EXPECT_EQ(builds, 1) << "built once";
+    EXPECT_EQ(engine_.Scenes().LoadCount(), loads + 1) << "switched once";
+    EXPECT_FALSE(engine::Log::Saw("", engine::LogLevel::Warning));
+  }
 }
 
-// The scene is built once, behind the screen while the bar fills, with the old scene still
-// playing; the load at the full bar only wakes it.
-TEST_F(SceneLoaderTest, TheSceneIsBuiltBehindTheScreenWhileTheBarFills) {
+// The scene is built once, behind the screen, with the old scene still playing; the load with
+// the bar full only wakes it.
+TEST_F(SceneLoaderTest, TheSceneIsBuiltBehindTheScreenWhileTheOldOnePlays) {
   std::vector<float> builtAt;
   engine_.Scenes().RegisterBuilder("Garage", [&](engine::Scene& scene) {
     EXPECT_EQ(ActiveName(), "Splash");
@@ -113,8 +143,51 @@ TEST_F(SceneLoaderTest, TheSceneIsBuiltBehindTheScreenWhileTheBarFills) {
   RunUntilSceneChanges();
   EXPECT_EQ(ActiveName(), "Garage");
   ASSERT_EQ(builtAt.size(), 1u);
-  EXPECT_LT(builtAt[0], 1.0f);
+  EXPECT_EQ(builtAt[0], 0.0f);
   EXPECT_NE(engine_.ActiveScene()->Find("Showroom"), nullptr);
+}
+
+// A splash builds the next scene during its wait: a frame after asking, so that its own first
+// picture is not held up, and without disturbing the scene that waits.
+TEST_F(SceneLoaderTest, ASceneBuiltAheadWaitsAsleepForItsLoad) {
+  std::vector<std::string> built;
+  engine_.Scenes().RegisterBuilder("Garage", [&built](engine::Scene& scene) {
+    built.push_back("Garage");
+    scene.CreateObject("Showroom");
+  });
+  engine_.Scenes().RegisterBuilder("Menu", [&built](engine::Scene& scene) {
+    built.push_back("Menu");
+    scene.CreateObject("Title");
+  });
+  loader_->BuildAhead("Garage");
+  EXPECT_TRUE(built.empty()) << "not in the frame of the call";
+  Frame();
+  EXPECT_EQ(built, std::vector<std::string>{"Garage"});
+  EXPECT_TRUE(engine_.Scenes().IsPrepared("Garage"));
+  engine_.RunFrames(30, kFrame);
+  EXPECT_EQ(ActiveName(), "Splash");
+  EXPECT_FALSE(ScreenShown());
+  EXPECT_FALSE(loader_->isLoading());
+  EXPECT_EQ(engine_.ActiveScene()->Find("Showroom"), nullptr);
+
+  // Asked for another scene after all, the loader builds that one and lets the first go.
+  loader_->LoadScene("Menu");
+  EXPECT_EQ(BarFill(), 0.0f);
+  RunUntilSceneChanges();
+  EXPECT_EQ(ActiveName(), "Menu");
+  EXPECT_EQ(built, (std::vector<std::string>{"Garage", "Menu"}));
+  EXPECT_FALSE(engine_.Scenes().IsPrepared("Garage"));
+}
+
+// A load asked for before the building ahead came round builds its scene once, itself.
+TEST_F(SceneLoaderTest, ALoadAskedForAtOnceBuildsItsSceneOnce) {
+  int builds = 0;
+  engine_.Scenes().RegisterBuilder("Garage", [&builds](engine::Scene&) { ++builds; });
+  loader_->BuildAhead("Garage");
+  loader_->LoadScene("Garage");
+  RunUntilSceneChanges();
+  EXPECT_EQ(ActiveName(), "Garage");
+  EXPECT_EQ(builds, 1);
 }
 
 TEST_F(SceneLoaderTest, TheScreenCoversTheGamesInterface) {
@@ -132,29 +205,28 @@ TEST_F(SceneLoaderTest, TheScreenCoversTheGamesInterface) {
   EXPECT_NE(engine::UiLayout::Raycast(*engine_.ActiveScene(), middle), &button);
 }
 
-TEST_F(SceneLoaderTest, TheBarTakesAboutItsFillTimeAtAnyTimeScale) {
-  engine::Time::SetTimeScale(0.0f);
-  loader_->LoadScene("MainMenu");
-  const double start = engine_.clock().realTime;
-  RunUntilSceneChanges();
-  EXPECT_EQ(ActiveName(), "MainMenu");
-  const double took = engine_.clock().realTime - start;
-  EXPECT_NEAR(took, SceneLoader::kFillSeconds, 2 * kFrame);
-}
-
-TEST_F(SceneLoaderTest, FramesWithoutTimeStillFinishTheLoad) {
-  loader_->LoadScene("MainMenu");
-  for (int i = 0; i <= SceneLoader::kMostFrames + 1 && ActiveName() == "Splash"; ++i) {
-    engine_.Frame(0.0);
+// The load is counted in frames, not in time: a paused game, frames without time and a long
+// frame all take the same two frames.
+TEST_F(SceneLoaderTest, TheLoadTakesTwoFramesWhateverTheClock) {
+  struct Case {
+    const char* what;
+    float timeScale;
+    double frame;
+  };
+  const Case cases[] = {
+      {"paused", 0.0f, kFrame}, {"frames without time", 1.0f, 0.0}, {"a long frame", 1.0f, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
+    loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
+    engine::Time::SetTimeScale(c.timeScale);
+    loader_->LoadScene("MainMenu");
+    engine_.Frame(c.frame);
+    EXPECT_EQ(ActiveName(), "Splash");
+    engine_.Frame(c.frame);
+    EXPECT_EQ(ActiveName(), "MainMenu");
   }
-  EXPECT_EQ(ActiveName(), "MainMenu");
-}
-
-TEST_F(SceneLoaderTest, ShowsThePercentage) {
-  loader_->LoadScene("MainMenu");
-  engine_.Frame(SceneLoader::kFillSeconds / 2);
-  EXPECT_EQ(PercentText(), "50%");
-  EXPECT_FLOAT_EQ(BarFill(), 0.5f);
+  engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(SceneLoaderTest, ASceneThatCannotBeLoadedLeavesTheCurrentOneStanding) {
@@ -164,7 +236,8 @@ TEST_F(SceneLoaderTest, ASceneThatCannotBeLoadedLeavesTheCurrentOneStanding) {
   };
   const Case cases[] = {
       {"Garage", "cannot load \"Garage\""},  // not a scene of the game
-      {"Broken", "did not get \"Broken\""},  // refused while being built
+      // Refused while being built, saying where in which file.
+      {"Broken", "Broken.json: /objects/1/components/0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -173,6 +246,7 @@ TEST_F(SceneLoaderTest, ASceneThatCannotBeLoadedLeavesTheCurrentOneStanding) {
     RunUntilSceneChanges(60);
     EXPECT_EQ(ActiveName(), "Splash");
     EXPECT_TRUE(engine::Log::Saw(c.error, engine::LogLevel::Error));
+    EXPECT_EQ(engine_.ActiveScene()->Find("Title"), nullptr) << "nothing of it is left";
     EXPECT_FALSE(loader_->isLoading());
     EXPECT_FALSE(ScreenShown());
   }
@@ -198,10 +272,11 @@ TEST_F(SceneLoaderTest, AnEmptyNameIsAnError) {
   EXPECT_EQ(Screen(), nullptr);
 }
 
-TEST_F(SceneLoaderTest, ALoaderSwitchedOffMidwayTakesItsScreenAway) {
-  loader_->LoadScene("MainMenu");
+TEST_F(SceneLoaderTest, ALoaderSwitchedOffBeforeItAsksForTheSceneTakesItsScreenAway) {
+  loader_->BuildAhead("MainMenu");
   Frame();
-  ASSERT_TRUE(engine_.Scenes().IsPrepared("MainMenu")) << "built behind the screen";
+  loader_->LoadScene("MainMenu");
+  ASSERT_TRUE(engine_.Scenes().IsPrepared("MainMenu"));
   loader_->gameObject().SetActive(false);
   EXPECT_FALSE(ScreenShown());
   EXPECT_FALSE(engine_.Scenes().IsPrepared("MainMenu")) << "its load will not come";
