@@ -82,13 +82,13 @@ void GlFrameTarget::Prepare(int width, int height, int samples) {
   glBindFramebuffer(GL_FRAMEBUFFER, window_);
 }
 
-void GlFrameTarget::BindScene() const {
-  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 0 ? multisampled_ : window_);
+void GlFrameTarget::BindScene(bool multisampled) const {
+  glBindFramebuffer(GL_FRAMEBUFFER, multisampled && samples_ > 0 ? multisampled_ : window_);
   glViewport(0, 0, width_, height_);
 }
 
-void GlFrameTarget::Resolve() const {
-  if (samples_ > 0) {
+void GlFrameTarget::Resolve(bool multisampled) const {
+  if (multisampled && samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, window_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,

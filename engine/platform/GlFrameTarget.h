@@ -23,10 +23,12 @@ class GlFrameTarget {
   // Resizes or changes the sample count; samples above what the driver offers are lowered to
   // its maximum (logged once).
   void Prepare(int width, int height, int samples);
-  // Binds the framebuffer the scene is drawn into.
-  void BindScene() const;
-  // Resolves the scene into the window's buffer and binds that for the interface.
-  void Resolve() const;
+  // Binds the framebuffer the scene is drawn into; with `multisampled` false, the window's
+  // buffer even when samples are prepared.
+  void BindScene(bool multisampled = true) const;
+  // Resolves the scene into the window's buffer (unless `multisampled` is false: the scene was
+  // drawn straight into it) and binds that for the interface.
+  void Resolve(bool multisampled = true) const;
   // The finished frame, row 0 at the top: read from the window's buffer until it is swapped.
   std::shared_ptr<Texture> Read() const;
 

@@ -1,5 +1,6 @@
 #include "engine/platform/GlRenderer.h"
 
+#include <array>
 #include <chrono>
 
 #include "engine/assets/Material.h"
@@ -80,11 +81,17 @@ size_t GlRenderer::GpuBytes() const {
 
 void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& stats) {
   ++frame_;
-  // A first picture of nothing but the clear, the sky and the interface (a splash) looks the
-  // same without samples; making them, and the driver's first resolve of them, wait for the
-  // next frame, so the window shows something sooner.
+  // A picture of nothing but the clear, the sky and the interface (a splash, a loading screen)
+  // looks the same without samples, so it is drawn straight into the window's buffer, sparing
+  // the samples' clear and resolve. The samples are made all the same, though not for the
+  // first picture, which the window then shows sooner, and drawn through once, so that the
+  // driver's first use of them is paid while nothing is shown rather than by the first
+  // scene with something in it.
   const bool nothingToDraw = plan.DrawCalls() == 0 && plan.ShadowDrawCalls() == 0;
   target_.Prepare(width_, height_, frame_ == 1 && nothingToDraw ? 0 : plan.samples);
+  const std::array<int, 3> target{width_, height_, target_.samples()};
+  const bool multisampled = !nothingToDraw || samplesUsedFor_ != target;
+  samplesUsedFor_ = target;
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -97,15 +104,15 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
     Finish(stats);
   }
 
-  target_.BindScene();
+  target_.BindScene(multisampled);
   glClearColor(plan.clearColor.r, plan.clearColor.g, plan.clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (plan.hasCamera) DrawScene(plan);
+  if (plan.hasCamera && !nothingToDraw) DrawScene(plan);
   // After the scene, at the far end of the depth range: only pixels nothing covers are shaded.
   if (plan.sky) DrawSky(plan);
   Finish(stats);
 
-  target_.Resolve();
+  target_.Resolve(multisampled);
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
   Finish(stats);
   // This frame is handed over while the one before is still being drawn, so the driver's

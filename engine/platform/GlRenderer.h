@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -96,6 +97,8 @@ class GlRenderer : public RenderBackend {
   GLuint skyVertexArray_ = 0;
   GLint depthLightViewProjection_ = -1;
   GlFrameTarget target_;
+  // The size and samples the multisampled buffers were last drawn through at.
+  std::array<int, 3> samplesUsedFor_{};
   GlShadowMap shadowMap_;
   uint64_t stillShadowKey_ = 0;  // what the still shadow map holds
   uint64_t stillShadowDraws_ = 0;

@@ -112,20 +112,28 @@ TEST_F(GlRendererTest, MultisamplingSmoothsEdgesUpToWhatTheDriverOffers) {
   EXPECT_GT(two, 20);
 }
 
-// A splash's first picture (a clear and nothing in the scene) comes without the samples, which
-// would change none of its pixels; the frames after it have them, and look the same.
-TEST_F(GlRendererTest, AFirstFrameWithNothingToDrawWaitsForItsSamples) {
+// A splash's first picture (a clear, the sky and nothing in the scene) comes without the
+// samples, which would change none of its pixels; the samples are made for the next one, and
+// the frames after that, drawn past them, look the same.
+TEST_F(GlRendererTest, FramesWithNothingToDrawLookTheSameWithOrWithoutSamples) {
   const int before = QualitySettings::antiAliasing();
   QualitySettings::SetAntiAliasing(4);
   camera_->SetBackgroundColor(Color{0.1f, 0.2f, 0.35f, 1.0f});
+  camera_->SetSkyColor(Color{0.5f, 0.7f, 0.95f, 1.0f});
   const std::shared_ptr<Texture> first = Shot();
   EXPECT_EQ(renderer_->samplesInUse(), 0);
-  const std::shared_ptr<Texture> second = Shot();
-  EXPECT_EQ(renderer_->samplesInUse(), 4);
-  EXPECT_TRUE(first->Pixels() == second->Pixels());
   EXPECT_GT(Brightness(first->GetPixel(kWidth / 2, kHeight / 2)), 100);
-  // Once there is something to draw, the samples stay.
+  EXPECT_GT(Brightness(first->GetPixel(kWidth / 2, 2)),
+            Brightness(first->GetPixel(kWidth / 2, kHeight / 2)) + 100)
+      << "the sky overhead";
+  for (int frame = 2; frame <= 4; ++frame) {
+    const std::shared_ptr<Texture> later = Shot();
+    EXPECT_EQ(renderer_->samplesInUse(), 4) << "frame " << frame;
+    EXPECT_TRUE(first->Pixels() == later->Pixels()) << "frame " << frame;
+  }
+  // Once there is something to draw, it is drawn through the samples.
   camera_->SetBackgroundColor(Color::Black());
+  camera_->SetSkyColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
   Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 0.0f, 5.0f}, Vec3::One(),
         Quat::Euler(0.0f, 0.0f, 20.0f));
   EXPECT_GT(BlendedPixels(*Shot()), 40);
