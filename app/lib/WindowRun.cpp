@@ -80,9 +80,10 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
               cpuSecondsPerFrame * 1000.0);
   std::printf(
       "drivetown: last frame: %d draw calls (%d shadow, %d interface), %zu triangles, "
-      "%zu static batches (%zu far versions), %zu moving renderers, %zu culled\n",
+      "%zu static batches (%zu far versions), %zu moving renderers, %zu culled, %zu pieces "
+      "hidden behind others\n",
       last.drawCalls, last.shadowDrawCalls, last.interfaceDrawCalls, last.triangles,
-      last.staticBatches, last.farBatches, last.instances, last.culled);
+      last.staticBatches, last.farBatches, last.instances, last.culled, last.occluded);
   const int asked = engine::QualitySettings::antiAliasing();
   const std::string samples =
       std::to_string(renderer.samplesInUse()) + " samples per pixel" +

@@ -242,7 +242,14 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
       BindMaterial(*batch.material, plan.textureLimit);
       const GlGeometry& geometry = BatchGeometry(batch);
       geometry.Bind(0);
-      glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+      const std::vector<IndexRange>& ranges = plan.batchRanges[ref.index];
+      if (ranges.empty()) {
+        glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+      }
+      for (const IndexRange& range : ranges) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(range.first * sizeof(uint32_t)));
+      }
       continue;
     }
     const InstancedDraw& draw = plan.instanced[ref.index];

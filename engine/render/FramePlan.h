@@ -21,6 +21,12 @@ struct InstancedDraw {
   std::vector<Matrix4> models;
 };
 
+// A run of a static batch's triangles, counted in indices from the start of its geometry.
+struct IndexRange {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+
 // One scene draw call: a static batch or an instanced group, by its index in the plan.
 struct DrawRef {
   bool instanced = false;
@@ -76,6 +82,9 @@ struct FramePlan {
   ShadowPlan shadow;
 
   std::vector<const StaticBatch*> batches;
+  // For each of `batches`, the runs of its pieces to draw when some are out of view or hidden
+  // behind others; none draws the batch whole.
+  std::vector<std::vector<IndexRange>> batchRanges;
   std::vector<InstancedDraw> instanced;
   // The batches and instanced groups together, the nearest first (by the batch's centre and a
   // group's nearest member).

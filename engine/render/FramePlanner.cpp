@@ -16,6 +16,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/StaticBatcher.h"
@@ -102,6 +103,7 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
 
   // The shadow map takes the versions the view takes, so a shadow matches what casts it.
   const DetailView detailView = DetailView::Of(plan.cameraPosition, height, camera->fieldOfView());
+  std::vector<const StaticBatch*> inView;
   for (const auto& batch : world.Batcher().Batches()) {
     const Detail detail = ChooseDetail(batch->bounds, batch->pieceSize, detailView);
     const bool shown = Shows(batch->version, detail);
@@ -114,9 +116,7 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
       continue;
     }
     if (view.Intersects(batch->bounds)) {
-      plan.batches.push_back(batch.get());
-      stats.triangles += batch->indexCount / 3;
-      if (batch->version == BatchVersion::Far) ++stats.farBatches;
+      inView.push_back(batch.get());
     } else {
       ++stats.culled;
     }
@@ -126,6 +126,46 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   }
 
   if (plan.shadow.enabled) plan.shadow.stillKey = StillShadowKey(plan);
+
+  // Solid pieces drawn this frame hide what stands wholly behind them; then each batch draws
+  // only its pieces in view and not hidden, in as few runs of its geometry as they make.
+  OcclusionBuffer occlusion;
+  occlusion.Begin(plan.view, camera->fieldOfView(), camera->nearClipPlane(), width, height);
+  for (const StaticBatch* batch : inView) {
+    for (const StaticBatch::Piece& piece : batch->pieces) {
+      if (piece.occluder && view.Intersects(piece.bounds)) {
+        occlusion.AddBox(piece.boxMin, piece.boxMax, piece.matrix);
+      }
+    }
+  }
+  for (const StaticBatch* batch : inView) {
+    std::vector<IndexRange> ranges;
+    size_t shown = 0;
+    size_t indices = 0;
+    for (const StaticBatch::Piece& piece : batch->pieces) {
+      if (!view.Intersects(piece.bounds)) continue;
+      if (occlusion.Hides(piece.bounds)) {
+        ++stats.occluded;
+        continue;
+      }
+      ++shown;
+      indices += piece.indexCount;
+      if (!ranges.empty() && ranges.back().first + ranges.back().count == piece.firstIndex) {
+        ranges.back().count += piece.indexCount;
+      } else {
+        ranges.push_back(IndexRange{piece.firstIndex, piece.indexCount});
+      }
+    }
+    if (shown == 0) {
+      ++stats.culled;
+      continue;
+    }
+    if (shown == batch->pieces.size()) ranges.clear();
+    plan.batches.push_back(batch);
+    plan.batchRanges.push_back(std::move(ranges));
+    stats.triangles += indices / 3;
+    if (batch->version == BatchVersion::Far) ++stats.farBatches;
+  }
 
   // Moving renderers gather by mesh and material, in the order each pair first appears.
   std::map<std::pair<const Mesh*, const Material*>, size_t> viewSlots;
@@ -144,7 +184,9 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
     if (mesh == nullptr || material == nullptr || mesh->indices.empty()) continue;
     const Matrix4 model = renderer->transform().LocalToWorld();
     const Bounds bounds = Bounds::Transformed(mesh->BoundsMin(), mesh->BoundsMax(), model);
-    if (view.Intersects(bounds)) {
+    if (view.Intersects(bounds) && occlusion.Hides(bounds)) {
+      ++stats.occluded;
+    } else if (view.Intersects(bounds)) {
       addTo(plan.instanced, viewSlots, mesh, material, model);
       stats.triangles += mesh->TriangleCount();
       ++stats.instances;

@@ -16,6 +16,7 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& b) {
   Field(b, "pieceSize", &MeshRenderer::pieceSize_);
   Field(b, "castShadows", &MeshRenderer::castShadows_);
   Field(b, "isStatic", &MeshRenderer::isStatic_);
+  Field(b, "occluder", &MeshRenderer::occluder_);
 }
 
 void MeshRenderer::SetMesh(Ref<Mesh> mesh) {
@@ -45,6 +46,11 @@ void MeshRenderer::SetCastShadows(bool cast) {
 
 void MeshRenderer::SetStatic(bool isStatic) {
   isStatic_ = isStatic;
+  Changed();
+}
+
+void MeshRenderer::SetOccluder(bool occluder) {
+  occluder_ = occluder;
   Changed();
 }
 

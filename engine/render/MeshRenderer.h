@@ -39,6 +39,10 @@ class MeshRenderer : public Component {
   void SetCastShadows(bool cast);
   bool isStatic() const { return isStatic_; }
   void SetStatic(bool isStatic);
+  // The mesh fills its bounding box solid (a house): what stands wholly behind it is not drawn.
+  // Only static renderers hide anything.
+  bool occluder() const { return occluder_; }
+  void SetOccluder(bool occluder);
 
   // Changes whenever something that shapes a batch changes (mesh, material, flags); the
   // batcher compares it every frame.
@@ -56,6 +60,7 @@ class MeshRenderer : public Component {
   float pieceSize_ = 0.0f;
   bool castShadows_ = true;
   bool isStatic_ = false;
+  bool occluder_ = false;
   uint64_t version_ = 0;
 };
 

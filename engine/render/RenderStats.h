@@ -13,6 +13,7 @@ struct RenderStats {
   size_t instances = 0;        // moving renderers in view
   size_t triangles = 0;        // in the scene pass
   size_t culled = 0;           // batches and renderers left out by the view or as too small
+  size_t occluded = 0;         // pieces of batches and moving renderers hidden behind houses
   size_t farBatches = 0;       // of the batches in view, those drawn with their far version
   double planSeconds = 0.0;    // walking the scene to plan the frame
   double submitSeconds = 0.0;  // handing the plan to the drawing API, waits included

@@ -24,8 +24,9 @@ bool NamesItsVertices(const Mesh& mesh, size_t first) {
 
 bool StaticBatcher::Member::operator==(const Member& other) const {
   return renderer == other.renderer && material == other.material &&
-         castShadows == other.castShadows && mesh == other.mesh && farMesh == other.farMesh &&
-         version == other.version && std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
+         castShadows == other.castShadows && occluder == other.occluder && mesh == other.mesh &&
+         farMesh == other.farMesh && version == other.version &&
+         std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
 }
 
 void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
@@ -36,8 +37,8 @@ void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers) {
     const Mesh* mesh = renderer->mesh().TryGet();
     const Material* material = renderer->sharedMaterial().TryGet();
     if (mesh == nullptr || material == nullptr || mesh->indices.empty()) continue;
-    current.push_back(Member{renderer, material, renderer->castShadows(), mesh,
-                             renderer->farMesh().TryGet(), renderer->Version(),
+    current.push_back(Member{renderer, material, renderer->castShadows(), renderer->occluder(),
+                             mesh, renderer->farMesh().TryGet(), renderer->Version(),
                              renderer->transform().LocalToWorld()});
   }
   rebuilt_ = 0;
@@ -98,11 +99,20 @@ std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
   for (const Member& member : members) {
     const Mesh& mesh = version == BatchVersion::Far ? *member.farMesh : *member.mesh;
     // The batch holds on to the meshes it was made of, to make its geometry again later.
-    batch->pieces.push_back(StaticBatch::Piece{
-        std::static_pointer_cast<const Mesh>(mesh.shared_from_this()), member.matrix});
+    StaticBatch::Piece& piece = batch->pieces.emplace_back();
+    piece.mesh = std::static_pointer_cast<const Mesh>(mesh.shared_from_this());
+    piece.matrix = member.matrix;
+    piece.firstIndex = static_cast<uint32_t>(batch->indexCount);
     batch->vertexCount += mesh.positions.size();
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       if (NamesItsVertices(mesh, t)) batch->indexCount += 3;
+    }
+    piece.indexCount = static_cast<uint32_t>(batch->indexCount) - piece.firstIndex;
+    // A far version may be hollower than the box its near one fills.
+    if (member.occluder && version != BatchVersion::Far) {
+      piece.occluder = true;
+      piece.boxMin = mesh.BoundsMin();
+      piece.boxMax = mesh.BoundsMax();
     }
     Bounds bounds =
         Bounds::Transformed(member.mesh->BoundsMin(), member.mesh->BoundsMax(), member.matrix);
@@ -111,10 +121,11 @@ std::shared_ptr<StaticBatch> StaticBatcher::Build(const Key& key,
                                              member.farMesh->BoundsMax(), member.matrix));
     }
     const Vec3 extent = bounds.max - bounds.min;
-    const float piece = member.renderer->pieceSize() > 0.0f
-                            ? member.renderer->pieceSize()
-                            : std::max({extent.x, extent.y, extent.z});
-    batch->pieceSize = std::max(batch->pieceSize, piece);
+    const float pieceSize = member.renderer->pieceSize() > 0.0f
+                                ? member.renderer->pieceSize()
+                                : std::max({extent.x, extent.y, extent.z});
+    batch->pieceSize = std::max(batch->pieceSize, pieceSize);
+    piece.bounds = bounds;
     if (first) {
       batch->bounds = bounds;
       first = false;

@@ -49,6 +49,15 @@ struct StaticBatch {
   struct Piece {
     std::shared_ptr<const Mesh> mesh;
     Matrix4 matrix;
+    // Around the member in both its versions, like the batch's bounds.
+    Bounds bounds;
+    // Its triangles in the merged geometry.
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // The mesh fills its own box (boxMin..boxMax before the matrix) solid.
+    bool occluder = false;
+    Vec3 boxMin;
+    Vec3 boxMax;
   };
   std::vector<Piece> pieces;
 
@@ -84,6 +93,7 @@ class StaticBatcher {
     const MeshRenderer* renderer;
     const Material* material;
     bool castShadows;
+    bool occluder;
     const Mesh* mesh;
     const Mesh* farMesh;
     uint64_t version;

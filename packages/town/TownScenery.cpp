@@ -194,23 +194,31 @@ void TownScenery::AddGround() {
   // hidden surface still costs a software renderer each pixel it covers (drawing multisampled,
   // its shading too).
   Wall(ground, "Road", {0.0f, -0.25f, 0.0f}, {hx * 2.0f, 0.5f, hz * 2.0f});
-  auto tarmac = std::make_shared<Mesh>();
+  // Each stretch of street is a piece of its own, so the stretches the houses hide from the
+  // camera are left out of the frame.
+  auto stretch = [&](Vec3 centre, Vec2 size) {
+    std::shared_ptr<Mesh> tarmac = MeshShapes::Plane(size);
+    for (Vec3& corner : tarmac->positions) corner += centre;
+    MapInMetres(*tarmac, Vec3::Zero(), 6.0f, false);
+    Draw(ground, "Tarmac", tarmac, looks_.road, false);
+  };
   const float street = layout_.roadWidth();
+  const int across = layout_.blocksX() + 1;
+  const float length = hx * 2.0f / static_cast<float>(across);
   for (int j = 0; j <= layout_.blocksZ(); ++j) {
     // The streets running east and west, junctions included, the full width of the town.
     const Vec3 at = layout_.JunctionCentre({0, j});
-    MeshShapes::Append(*tarmac, *MeshShapes::Plane({hx * 2.0f, street}), {0.0f, 0.0f, at.z});
+    for (int piece = 0; piece < across; ++piece) {
+      stretch({-hx + (static_cast<float>(piece) + 0.5f) * length, 0.0f, at.z}, {length, street});
+    }
   }
   for (int j = 0; j < layout_.blocksZ(); ++j) {
     // Those running north and south, between them.
     for (int i = 0; i <= layout_.blocksX(); ++i) {
       const Vec3 at = layout_.JunctionCentre({i, j});
-      MeshShapes::Append(*tarmac, *MeshShapes::Plane({street, layout_.blockSize()}),
-                         {at.x, 0.0f, at.z + layout_.Pitch() * 0.5f});
+      stretch({at.x, 0.0f, at.z + layout_.Pitch() * 0.5f}, {street, layout_.blockSize()});
     }
   }
-  MapInMetres(*tarmac, Vec3::Zero(), 6.0f, false);
-  Draw(ground, "Tarmac", tarmac, looks_.road, false);
 
   // The grass frame starts beyond the pavement round the town; on the river's side it stops
   // at the near bank and the far bank goes on from the far side.
@@ -524,9 +532,11 @@ void TownScenery::AddBuildings(GameObject& block, Vec3 centre) {
       const float height = static_cast<float>(floors) * kStorey;
       const Vec3 footprint{lot - insetX * 2.0f, height, lot - insetZ * 2.0f};
       const auto paint = static_cast<size_t>(random_.Range(0, static_cast<int>(paints)));
-      Slab(block, "House " + std::to_string(count++),
-           lotCentre + Vec3{0.0f, kKerbHeight + height * 0.5f, 0.0f}, footprint,
-           looks_.buildings[paint], kStorey, true, true);
+      GameObject& house = Slab(block, "House " + std::to_string(count++),
+                               lotCentre + Vec3{0.0f, kKerbHeight + height * 0.5f, 0.0f}, footprint,
+                               looks_.buildings[paint], kStorey, true, true);
+      // A house is a solid box: the streets, trees and houses behind it need no drawing.
+      house.GetComponent<engine::MeshRenderer>()->SetOccluder(true);
     }
   }
 }

@@ -287,6 +287,39 @@ TEST_F(GlRendererTest, MovingCastersShadowOverAStillMapDrawnOnce) {
   EXPECT_GT(ground(*after, 5.0f, 2.2f), lit - 20) << "and leaves where it was";
 }
 
+// A solid house changes no pixel of the picture, from any side: what it leaves out of the
+// frame is only what it hides, and what peeks past its sides or roof is still drawn.
+TEST_F(GlRendererTest, WhatASolidHouseLeavesOutChangesNoPixel) {
+  const int samples = QualitySettings::antiAliasing();
+  QualitySettings::SetAntiAliasing(4);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  Sun({50.0f, 30.0f, 0.0f}, LightShadows::Hard);
+  auto box = MeshShapes::Box(Vec3::One());
+  MeshRenderer& house =
+      Place(box, MakeMaterial(Color::Blue()), {0.0f, 0.0f, 12.0f}, {6.0f, 4.0f, 2.0f});
+  house.SetStatic(true);
+  auto red = MakeMaterial(Color::Red());
+  for (const Vec3 at : {Vec3{0.0f, 0.0f, 20.0f}, Vec3{5.0f, 0.0f, 20.0f}, Vec3{0.0f, 3.5f, 22.0f},
+                        Vec3{-1.0f, -0.5f, 30.0f}}) {
+    Place(box, red, at).SetStatic(true);
+  }
+  Place(box, MakeMaterial(Color::Green()), {0.5f, 0.0f, 25.0f});  // a car behind the house
+  const Vec3 eyes[] = {
+      {0.0f, 0.0f, 0.0f}, {1.5f, 0.5f, 0.0f}, {-2.5f, 1.0f, 2.0f}, {0.0f, 2.5f, 4.0f}};
+  size_t hidden = 0;
+  for (const Vec3& eye : eyes) {
+    camera_->transform().SetPosition(eye);
+    house.SetOccluder(false);
+    auto whole = Shot();
+    house.SetOccluder(true);
+    auto culled = Shot();
+    hidden += RenderSystem::Of(*engine_).LastFrame().occluded;
+    EXPECT_TRUE(whole->Pixels() == culled->Pixels()) << eye.x << " " << eye.y << " " << eye.z;
+  }
+  EXPECT_GT(hidden, 0u) << "the house hid something";
+  QualitySettings::SetAntiAliasing(samples);
+}
+
 // Still scenery out of sight for a while gives its upload back, and looks the same once it is
 // in view again, its merged geometry made anew from its meshes.
 TEST_F(GlRendererTest, StillSceneryLeftUnseenIsUploadedAgainWhenSeen) {

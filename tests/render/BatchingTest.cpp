@@ -35,6 +35,7 @@ size_t VerticesIn(const StaticBatcher& batcher) {
 }
 
 TEST_F(BatchingTest, StaticRenderersMergeIntoOneDrawCallPerMaterial) {
+  camera_->transform().SetPosition({20.0f, 0.0f, -30.0f});  // from where every box shows
   for (int i = 0; i < 200; ++i) {
     // All within one cell of the ground.
     Box({1.0f + static_cast<float>(i % 20) * 2.0f, 0.0f, 10.0f + (i / 20) * 2.0f},
@@ -197,6 +198,96 @@ TEST_F(BatchingTest, DrawsGoNearestFirstWhetherStillOrMoving) {
     }
   }
   EXPECT_EQ(distances, (std::vector<float>{4.0f, 30.0f, 50.0f, 90.0f}));
+}
+
+// A solid house 20 m ahead hides the boxes wholly behind it from the frame, still or moving,
+// and nothing that shows beside or above it; each batch draws the runs of its pieces that are
+// left, and every triangle of those runs belongs to a piece that shows.
+TEST_F(BatchingTest, WhatAHouseHidesIsLeftOutAndWhatPeeksPastItIsDrawn) {
+  MeshRenderer& house = Box({0.0f, 0.0f, 21.0f}, blue_, true);
+  house.transform().SetLocalScale({10.0f, 6.0f, 2.0f});
+  struct Case {
+    const char* what;
+    Vec3 at;
+    bool isStatic;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"still, straight behind", {0.0f, 0.0f, 40.0f}, true, false},
+      {"still, behind and a little aside", {-3.0f, 1.0f, 60.0f}, true, false},
+      {"still, behind but reaching past the side", {10.5f, 0.0f, 40.0f}, true, true},
+      {"still, behind and above the roof", {0.0f, 6.5f, 40.0f}, true, true},
+      {"still, beside", {8.0f, 0.0f, 21.0f}, true, true},
+      {"still, in front", {0.0f, 0.0f, 10.0f}, true, true},
+      {"moving, straight behind", {1.0f, 0.0f, 45.0f}, false, false},
+      {"moving, beside", {-10.0f, 0.0f, 30.0f}, false, true},
+  };
+  std::vector<MeshRenderer*> boxes;
+  for (const Case& c : cases) boxes.push_back(&Box(c.at, red_, c.isStatic));
+
+  // Without the house being solid, everything is drawn.
+  size_t everything = Frame().triangles;
+  EXPECT_EQ(everything, cases.size() * 12u + 12u);
+  house.SetOccluder(true);
+  const RenderStats& stats = Frame();
+  size_t hidden = 0;
+  for (const Case& c : cases) hidden += c.shown ? 0 : 1;
+  EXPECT_EQ(stats.occluded, hidden);
+  EXPECT_EQ(stats.triangles, everything - hidden * 12u);
+
+  RenderStats planned;
+  const FramePlan plan =
+      FramePlanner::Plan(scene().Service<RenderWorld>(), RenderSettings::Of(scene()),
+                         QualitySettings::Current(), 1280, 720, planned);
+  // The centres of the boxes the plan draws.
+  std::vector<Vec3> drawn;
+  for (size_t b = 0; b < plan.batches.size(); ++b) {
+    const Made made = MakeGeometry(*plan.batches[b]);
+    std::vector<IndexRange> ranges = plan.batchRanges[b];
+    if (ranges.empty()) ranges.push_back(IndexRange{0, static_cast<uint32_t>(made.indices.size())});
+    for (const IndexRange& range : ranges) {
+      ASSERT_EQ(range.count % 36, 0u) << "whole boxes";
+      for (uint32_t box = range.first; box < range.first + range.count; box += 36) {
+        Vec3 low{1e9f, 1e9f, 1e9f};
+        Vec3 high = low * -1.0f;
+        for (uint32_t i = box; i < box + 36; ++i) {
+          const float* p = made.vertices[made.indices[i]].position;
+          low = Vec3::Min(low, Vec3{p[0], p[1], p[2]});
+          high = Vec3::Max(high, Vec3{p[0], p[1], p[2]});
+        }
+        drawn.push_back((low + high) * 0.5f);
+      }
+    }
+  }
+  for (const InstancedDraw& draw : plan.instanced) {
+    for (const Matrix4& model : draw.models) drawn.push_back(model.MultiplyPoint3x4(Vec3::Zero()));
+  }
+  auto isDrawn = [&drawn](Vec3 at) {
+    return std::any_of(drawn.begin(), drawn.end(),
+                       [at](Vec3 d) { return (d - at).SqrMagnitude() < 1e-4f; });
+  };
+  EXPECT_TRUE(isDrawn({0.0f, 0.0f, 21.0f})) << "the house";
+  for (const Case& c : cases) EXPECT_EQ(isDrawn(c.at), c.shown) << c.what;
+  EXPECT_EQ(drawn.size(), 1u + cases.size() - hidden);
+}
+
+// Pieces of a batch outside the view are left out of its runs as well, and a batch whose
+// pieces are all hidden is no draw call at all.
+TEST_F(BatchingTest, ABatchDrawsOnlyItsPiecesInViewAndNotHidden) {
+  batcher().SetCellSize(1000.0f);  // everything below in one cell
+  MeshRenderer& house = Box({0.0f, 0.0f, 11.0f}, blue_, true);
+  house.transform().SetLocalScale({8.0f, 8.0f, 2.0f});
+  house.SetOccluder(true);
+  Box({0.0f, 0.0f, 30.0f}, red_, true);   // hidden
+  Box({200.0f, 0.0f, 5.0f}, red_, true);  // far out to the side
+  const RenderStats& hiddenAll = Frame();
+  EXPECT_EQ(hiddenAll.drawCalls, 1) << "the red batch is left out";
+  EXPECT_EQ(hiddenAll.occluded, 1u);
+
+  Box({20.0f, 0.0f, 30.0f}, red_, true);  // beside the house
+  const RenderStats& stats = Frame();
+  EXPECT_EQ(stats.drawCalls, 2);
+  EXPECT_EQ(stats.triangles, 24u) << "the house and the box beside it";
 }
 
 TEST_F(BatchingTest, ManyStaticBoxesStayWellUnderTwoHundredDrawCalls) {

@@ -25,7 +25,8 @@ class RenderSceneFieldsTest : public RenderFixture {
 TEST_F(RenderSceneFieldsTest, SceneFilesSetEveryRenderField) {
   Build(R"({"objects": [
     {"name": "Box", "components": [{"type": "MeshRenderer", "mesh": "asset:FieldsTest/Box",
-      "sharedMaterial": "asset:FieldsTest/Red", "castShadows": false, "isStatic": true}]},
+      "sharedMaterial": "asset:FieldsTest/Red", "castShadows": false, "isStatic": true,
+      "occluder": true}]},
     {"name": "Eye", "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.5,
       "farClipPlane": 150, "backgroundColor": "#102030"}]},
     {"name": "Sun", "components": [{"type": "Light", "color": [1, 0.5, 0.25, 1],
@@ -35,6 +36,7 @@ TEST_F(RenderSceneFieldsTest, SceneFilesSetEveryRenderField) {
   EXPECT_EQ(renderer.sharedMaterial().TryGet(), red_.get());
   EXPECT_FALSE(renderer.castShadows());
   EXPECT_TRUE(renderer.isStatic());
+  EXPECT_TRUE(renderer.occluder());
   const Camera& camera = *scene().Find("Eye")->GetComponent<Camera>();
   EXPECT_FLOAT_EQ(camera.fieldOfView(), 45.0f);
   EXPECT_FLOAT_EQ(camera.nearClipPlane(), 0.5f);
