@@ -48,6 +48,16 @@ bool VsyncWanted() {
   return value == nullptr || std::strcmp(value, "0") != 0;
 }
 
+// Frames are shown by a thread of their own where the swap waits for the picture, as in a real
+// window on the software renderer. The offscreen video driver's swap does not wait, so there
+// the renderer's own colour buffers would only add to the memory. DRIVETOWN_PRESENT=0 or 1
+// decides it either way (measurements side by side).
+bool PresentThreadWanted() {
+  if (const char* forced = std::getenv("DRIVETOWN_PRESENT")) return std::strcmp(forced, "0") != 0;
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver == nullptr || std::strcmp(driver, "offscreen") != 0;
+}
+
 void PublishScreen(engine::SdlWindow& window, engine::GlRenderer& renderer) {
   const int width = window.DrawableWidth();
   const int height = window.DrawableHeight();
@@ -66,8 +76,8 @@ double CpuSeconds() {
 }
 
 void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderSystem& render,
-                     const engine::GlRenderer& renderer, double cpuSecondsPerFrame,
-                     double firstShown) {
+                     const engine::GlRenderer& renderer, bool presentThread,
+                     double cpuSecondsPerFrame, double firstShown) {
   const engine::RenderStats& last = render.LastFrame();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -89,10 +99,11 @@ void PrintStatistics(const engine::FrameTimeStats& frames, const engine::RenderS
       std::to_string(renderer.samplesInUse()) + " samples per pixel" +
       (asked == renderer.samplesInUse() ? "" : " (" + std::to_string(asked) + " asked for)");
   std::printf(
-      "drivetown: %dx%d pixels, %s, %s; peak memory %.1f MiB, GPU "
+      "drivetown: %dx%d pixels, %s, %s%s; peak memory %.1f MiB, GPU "
       "buffers and textures %.1f MiB\n",
       renderer.Width(), renderer.Height(), samples.c_str(),
       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+      presentThread ? ", shown by a thread of their own" : "",
       static_cast<double>(usage.ru_maxrss) / 1024.0,
       static_cast<double>(renderer.GpuBytes()) / (1024.0 * 1024.0));
 }
@@ -182,6 +193,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   std::future<int> installed = std::async(std::launch::async, install);
   engine::WindowOptions windowOptions;
   windowOptions.vsync = VsyncWanted();
+  windowOptions.presentThread = PresentThreadWanted();
   WindowSizeWanted(windowOptions);
   const engine::SceneManager& scenes = engine.Scenes();
   engine::SdlWindow window(windowOptions);
@@ -190,6 +202,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   scenes.Note("window icon set");
   auto owned = std::make_unique<engine::GlRenderer>();
   engine::GlRenderer& renderer = *owned;
+  renderer.PresentThrough(window.presenter());
   engine::SdlEventPump events(window);
   events.SetFocusHandler(&OnWindowFocus);
   scenes.Note("renderer and input made");
@@ -257,7 +270,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     if (newScene) scenes.Note("first frame of scene \"" + drawnScene->name() + "\" drawn");
     window.Swap();
     if (newScene) {
-      glFinish();
+      window.WaitShown();
       shownScene = drawnScene->name();
       scenes.Note("first frame of scene \"" + shownScene + "\" shown");
       if (options.fps) {
@@ -268,7 +281,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
     }
     if (options.profileFrame) {
       // The driver may still be drawing after the swap returns; waiting here counts all of it.
-      glFinish();
+      window.WaitShown();
       const Clock::time_point shown = Clock::now();
       const engine::RenderStats& stats = render.LastFrame();
       if (drawn > 1) {
@@ -278,7 +291,7 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
       }
     }
     if (drawn == 0 && options.fps) {
-      glFinish();
+      window.WaitShown();
       firstShown = WallClockSeconds();
     }
     ++drawn;
@@ -292,7 +305,8 @@ int RunLoop(engine::Engine& engine, const Options& options, const std::function<
   }
   if (options.fps) {
     const double frames = std::max<double>(1.0, static_cast<double>(drawn - 1));
-    PrintStatistics(frameTimes, render, renderer, (CpuSeconds() - cpuAtStart) / frames, firstShown);
+    PrintStatistics(frameTimes, render, renderer, window.presenter() != nullptr,
+                    (CpuSeconds() - cpuAtStart) / frames, firstShown);
   }
   if (options.profileFrame) std::printf("drivetown: frame split: %s\n", split.Summary().c_str());
   return status;

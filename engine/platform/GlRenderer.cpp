@@ -115,6 +115,7 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   target_.Resolve(multisampled);
   stats.interfaceDrawCalls = interface_->Draw(scene, width_, height_, textures_, frame_);
   Finish(stats);
+  target_.Present();
   // This frame is handed over while the one before is still being drawn, so the driver's
   // threads draw one frame while the game works out and submits the next. Then the earlier
   // one is waited for: a swap that does not wait for the picture (as without vsync, or off

@@ -18,6 +18,7 @@
 namespace engine {
 
 class GlInterfaceRenderer;
+class GlPresenter;
 class Material;
 class Mesh;
 class Object;
@@ -31,6 +32,9 @@ class GlRenderer : public RenderBackend {
   explicit GlRenderer(GlDialect dialect = GlDialect::Desktop);
   ~GlRenderer() override;
 
+  // Each frame drawn from now on is handed to `presenter` to be shown (null: left in the
+  // window's buffer for the caller to swap). The presenter must outlive the renderer.
+  void PresentThrough(GlPresenter* presenter) { target_.PresentThrough(presenter); }
   // The window's drawable size in pixels; frames are drawn at this size.
   void SetSize(int width, int height);
   int Width() const override { return width_; }

@@ -82,6 +82,12 @@ void SdlEventPump::Handle(const SDL_Event& event, Result& result) {
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) result.resized = true;
+      // SDL ends the run by itself only when the last of its windows closes, and with a present
+      // thread the game's context keeps a hidden window of its own.
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE &&
+          event.window.windowID == SDL_GetWindowID(window_.handle())) {
+        result.quit = true;
+      }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
         focused_ = false;
         ReleaseEverything();

@@ -1,11 +1,13 @@
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL2/SDL.h>
+#include <epoxy/gl.h>
 
 #include <stdexcept>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
+#include "engine/platform/GlPresenter.h"
 
 namespace engine {
 
@@ -26,8 +28,9 @@ SdlWindow::SdlWindow(const WindowOptions& options) : embedded_(options.embedded)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.embedded ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Without anti-aliasing the scene is drawn straight into the window, which needs a depth
-  // buffer for it; multisampling lives in the renderer's own framebuffer.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // buffer for it; multisampling lives in the renderer's own framebuffer, and so does all of
+  // the drawing when a present thread shows the frames.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.presentThread ? 0 : 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
@@ -49,9 +52,29 @@ SdlWindow::SdlWindow(const WindowOptions& options) : embedded_(options.embedded)
                                     : "cannot get an OpenGL 3.3 core context");
   }
   fullscreen_ = options.fullscreen;
+  if (options.presentThread) StartPresenter(options.vsync);
+  if (presenter_) return;
   // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain.
   vsync_ = options.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+}
+
+void SdlWindow::StartPresenter(bool vsync) {
+  drawing_ = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  try {
+    if (drawing_ == nullptr || SDL_GL_MakeCurrent(drawing_, context_) != 0) {
+      throw SdlError("cannot draw beside the window");
+    }
+    presenter_ = std::make_unique<GlPresenter>(window_, vsync);
+    vsync_ = presenter_->vsync();
+  } catch (const std::exception& failure) {
+    Log::Warning(std::string("Window: frames are shown without a thread of their own: ") +
+                 failure.what());
+    SDL_GL_MakeCurrent(window_, context_);
+    if (drawing_ != nullptr) SDL_DestroyWindow(drawing_);
+    drawing_ = nullptr;
+  }
 }
 
 bool SdlWindow::SetIcon(const Texture& image) {
@@ -67,7 +90,9 @@ bool SdlWindow::SetIcon(const Texture& image) {
 }
 
 SdlWindow::~SdlWindow() {
+  presenter_.reset();
   SDL_GL_DeleteContext(context_);
+  if (drawing_ != nullptr) SDL_DestroyWindow(drawing_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -118,7 +143,15 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 void SdlWindow::Swap() {
-  SDL_GL_SwapWindow(window_);
+  if (!presenter_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::WaitShown() {
+  if (presenter_) {
+    presenter_->WaitShown();
+  } else {
+    glFinish();
+  }
 }
 
 }  // namespace engine

@@ -61,9 +61,11 @@ class GlFixture : public ::testing::Test {
     options.hidden = true;
     options.vsync = false;
     options.embedded = embedded_;
+    options.presentThread = presentThread_;
     window_ = std::make_unique<SdlWindow>(options);
     auto renderer =
         std::make_unique<GlRenderer>(embedded_ ? GlDialect::Embedded : GlDialect::Desktop);
+    renderer->PresentThrough(window_->presenter());
     renderer->SetSize(kWidth, kHeight);
     renderer_ = renderer.get();
     engine_ = std::make_unique<Engine>();
@@ -129,6 +131,7 @@ class GlFixture : public ::testing::Test {
   }
 
   bool embedded_ = false;
+  bool presentThread_ = false;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<Engine> engine_;
   GlRenderer* renderer_ = nullptr;
