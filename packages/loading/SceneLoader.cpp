@@ -41,12 +41,16 @@ engine::Routine SceneLoader::Ahead() {
 }
 
 engine::Routine SceneLoader::Fill() {
-  // The screen's first picture goes out before anything is built behind it.
-  co_await engine::NextFrame();
+  // The screen is drawn as it comes up before anything is built behind it.
+  co_await engine::EndOfFrame();
   engine::SceneManager& scenes = engine::Engine::Current().Scenes();
-  // A scene that cannot be built is not kept: its load below builds it again and refuses it,
-  // saying why, and the bar stays where it was.
-  if (scenes.Prepare(sceneName_)) SetProgress(1.0f);
+  if (progress_ < 1.0f) {
+    // A scene that cannot be built is not kept: its load below builds it again and refuses it,
+    // saying why, and the bar stays where it was.
+    if (scenes.Prepare(sceneName_)) SetProgress(1.0f);
+    // The full bar is drawn before the scene is asked for.
+    co_await engine::EndOfFrame();
+  }
   scenes.Note("loading screen full for \"" + sceneName_ + "\"");
   if (!scenes.LoadScene(sceneName_)) {
     engine::Log::Error(Describe() + " cannot load \"" + sceneName_ + "\"; the scene stays");

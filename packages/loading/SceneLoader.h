@@ -9,16 +9,16 @@
 
 namespace loading {
 
-// Loads a scene by name behind a loading screen. The screen comes up in the frame of the call,
-// its bar showing how far the load is: empty, or full when the scene was built ahead. In the
-// next frame the scene is built behind it (asleep, the current scene untouched), the bar is
-// full and the scene is requested; at the start of the frame after that the engine wakes it
-// and the new scene replaces the old one together with the screen. So the screen is drawn
-// twice, as it comes up and with its bar full, and the full bar stays on screen while the new
-// scene's first picture is being made: seen as a screen of its own rather than a one-frame
-// flash, and the scene comes as soon as it is ready, at any time scale. A scene the game does
-// not have, or one that cannot be built, is a logged error: the screen goes away and the
-// current scene stays.
+// Loads a scene by name behind a loading screen. The screen comes up at once, its bar showing
+// how far the load is: empty, or full when the scene was built ahead. Once the screen has been
+// drawn the scene is built behind it (asleep, the current scene untouched) and the bar is
+// full; once the full bar has been drawn the scene is asked for, and at the start of the next
+// frame the engine wakes it and the new scene replaces the old one together with the screen.
+// So the screen is drawn at least once, and with its bar full, and that picture stays on
+// screen while the new scene's first one is being made: seen as a screen of its own rather
+// than a flash, yet the scene comes as soon as it is ready, at any time scale. A scene the
+// game does not have, or one that cannot be built, is a logged error: the screen goes away and
+// the current scene stays.
 class SceneLoader final : public engine::Behaviour {
  public:
   void LoadScene(const std::string& sceneName);
@@ -29,8 +29,7 @@ class SceneLoader final : public engine::Behaviour {
   // untouched; a load of another scene lets it go.
   void BuildAhead(const std::string& sceneName);
 
-  // How far the load is: 0 until the scene is built, 1 once it is (in the frame it is
-  // requested, at the latest).
+  // How far the load is: 0 until the scene is built, 1 once it is.
   float progress() const { return progress_; }
   bool isLoading() const { return loading_; }
   const std::string& sceneName() const { return sceneName_; }

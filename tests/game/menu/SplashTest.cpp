@@ -90,7 +90,7 @@ TEST_F(SplashTest, TheNextSceneIsAskedForWhenTheDelayIsOver) {
   EXPECT_TRUE(Loader().isLoading());
   EXPECT_EQ(Loader().sceneName(), "Next");
   EXPECT_EQ(Loader().progress(), 1.0f) << "the loading screen has only to wake it";
-  engine_.RunFrames(2, kFrame);
+  engine_.Frame(kFrame);
   EXPECT_EQ(SceneName(), "Next");
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -26,6 +28,22 @@ constexpr const char* kBrokenFile = R"({"objects": [
   {"name": "Title"},
   {"name": "Showroom", "components": [{"type": "Turntable"}]}]})";
 
+// What each drawn frame shows: the loading screen's percentage while it is up, otherwise the
+// name of the scene.
+class Pictures : public engine::EngineSystem {
+ public:
+  void Draw(engine::Scene& scene) override {
+    const engine::GameObject* screen = scene.Find("LoadingScreen");
+    if (screen == nullptr || !screen->activeInHierarchy()) {
+      seen.push_back(scene.name());
+      return;
+    }
+    seen.push_back(
+        scene.Find("LoadingScreen/Background/Percent")->GetComponent<engine::Text>()->text());
+  }
+  std::vector<std::string> seen;
+};
+
 // A splash scene with a loader, a menu scene to go to and a scene whose building fails.
 class SceneLoaderTest : public ::testing::Test {
  protected:
@@ -45,6 +63,19 @@ class SceneLoaderTest : public ::testing::Test {
     ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
     loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
     ASSERT_NE(loader_, nullptr);
+    pictures_ = &engine_.AddSystem(std::make_unique<Pictures>());
+  }
+  // The splash afresh, nothing drawn yet.
+  void Reopen() {
+    ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
+    loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
+    pictures_->seen.clear();
+  }
+  // The pictures of `frames` frames.
+  std::vector<std::string> Watch(int frames, double frame = kFrame) {
+    pictures_->seen.clear();
+    for (int i = 0; i < frames; ++i) engine_.Frame(frame);
+    return pictures_->seen;
   }
   void TearDown() override { engine::Log::SetEcho(true); }
 
@@ -85,40 +116,39 @@ class SceneLoaderTest : public ::testing::Test {
 
   engine::Engine engine_;
   SceneLoader* loader_ = nullptr;
+  Pictures* pictures_ = nullptr;
 };
 
-// What the player sees frame by frame: the screen as it comes up, then its bar full in the
-// frame the scene is built behind it and asked for, then the new scene, woken once.
-TEST_F(SceneLoaderTest, TheBarShowsTheLoadAndTheSceneComesAsSoonAsItIsBuilt) {
-  for (const bool ahead : {false, true}) {
-    SCOPED_TRACE(ahead ? "built ahead" : "built behind the screen");
-    ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
-    loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
+// What the player sees frame by frame: the screen as it comes up, then its bar full once the
+// scene is built behind it, then the new scene, built once and woken once.
+TEST_F(SceneLoaderTest, EachPictureShowsHowFarTheLoadIsAndTheSceneComesOnceTheBarIsFull) {
+  struct Case {
+    const char* what;
+    bool ahead;
+    std::vector<std::string> pictures;
+  };
+  const Case cases[] = {
+      {"built behind the screen", false, {"0%", "100%", "Garage", "Garage"}},
+      {"built ahead", true, {"100%", "Garage", "Garage", "Garage"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reopen();
     int builds = 0;
     engine_.Scenes().RegisterBuilder("Garage", [&builds](engine::Scene& scene) {
       ++builds;
       scene.CreateObject("Showroom");
     });
-    if (ahead) {
+    if (c.ahead) {
       loader_->BuildAhead("Garage");
       Frame();
       ASSERT_EQ(builds, 1);
     }
     const uint64_t loads = engine_.Scenes().LoadCount();
     loader_->LoadScene("Garage");
-    ASSERT_TRUE(ScreenShown());
-    EXPECT_EQ(PercentText(), ahead ? "100%" : "0%") << "as it comes up";
-    EXPECT_EQ(BarFill(), ahead ? 1.0f : 0.0f);
-
-    Frame();
-    ASSERT_EQ(ActiveName(), "Splash");
     EXPECT_TRUE(ScreenShown());
-    EXPECT_EQ(PercentText(), "100%") << "the last picture of the old scene";
-    EXPECT_EQ(BarFill(), 1.0f);
-    EXPECT_EQ(loader_->progress(), 1.0f);
-
-    Frame();
-    EXPECT_EQ(ActiveName(), "Garage");
+    EXPECT_EQ(BarFill(), c.ahead ? 1.0f : 0.0f);
+    EXPECT_EQ(Watch(4), c.pictures);
     EXPECT_NE(engine_.ActiveScene()->Find("Showroom"), nullptr);
     EXPECT_EQ(Screen(), nullptr);
     engine_.RunFrames(10, kFrame);
@@ -206,8 +236,8 @@ TEST_F(SceneLoaderTest, TheScreenCoversTheGamesInterface) {
 }
 
 // The load is counted in frames, not in time: a paused game, frames without time and a long
-// frame all take the same two frames.
-TEST_F(SceneLoaderTest, TheLoadTakesTwoFramesWhateverTheClock) {
+// frame all show the same pictures.
+TEST_F(SceneLoaderTest, TheLoadTakesTheSameFramesWhateverTheClock) {
   struct Case {
     const char* what;
     float timeScale;
@@ -217,14 +247,10 @@ TEST_F(SceneLoaderTest, TheLoadTakesTwoFramesWhateverTheClock) {
       {"paused", 0.0f, kFrame}, {"frames without time", 1.0f, 0.0}, {"a long frame", 1.0f, 1.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(engine_.Scenes().LoadNow("Splash"));
-    loader_ = engine_.ActiveScene()->FindComponent<SceneLoader>();
+    Reopen();
     engine::Time::SetTimeScale(c.timeScale);
     loader_->LoadScene("MainMenu");
-    engine_.Frame(c.frame);
-    EXPECT_EQ(ActiveName(), "Splash");
-    engine_.Frame(c.frame);
-    EXPECT_EQ(ActiveName(), "MainMenu");
+    EXPECT_EQ(Watch(3, c.frame), (std::vector<std::string>{"0%", "100%", "MainMenu"}));
   }
   engine::Time::SetTimeScale(1.0f);
 }
