@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/Mesh.h"
 #include "engine/assets/MeshShapes.h"
@@ -58,6 +59,74 @@ void MapInMetres(Mesh& mesh, Vec3 origin, float tile, bool plainTop, size_t firs
       mesh.uvs[v] = Vec2{at.x / tile, at.y / tile};
     }
   }
+}
+
+// A flat outline lying at height `y` in the town's frame, in (x, z), as a fan of triangles
+// facing up; any winding.
+void AppendTop(Mesh& mesh, const std::vector<Vec2>& outline, float y) {
+  if (outline.size() < 3) return;
+  const auto first = static_cast<uint32_t>(mesh.positions.size());
+  for (const Vec2 point : outline) {
+    mesh.positions.push_back({point.x, y, point.y});
+    mesh.normals.push_back(Vec3::Up());
+    mesh.uvs.push_back({0.0f, 0.0f});
+  }
+  // Twice the outline's area, its sign telling the way it winds.
+  float area = 0.0f;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec2 a = outline[i];
+    const Vec2 b = outline[(i + 1) % outline.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  // Facing up wants the triangles clockwise in (x, z).
+  const bool flip = area > 0.0f;
+  for (uint32_t i = 1; i + 1 < outline.size(); ++i) {
+    mesh.indices.insert(mesh.indices.end(),
+                        {first, first + (flip ? i + 1 : i), first + (flip ? i : i + 1)});
+  }
+}
+
+// An upright face from `a` to `b` (in x, z) between heights 0 and `height`, facing away from
+// `inside`.
+void AppendSide(Mesh& mesh, Vec2 a, Vec2 b, float height, Vec2 inside) {
+  const Vec2 along = b - a;
+  Vec3 normal = Vec3{along.y, 0.0f, -along.x}.Normalized();
+  const Vec2 mid = (a + b) * 0.5f;
+  if ((mid.x - inside.x) * normal.x + (mid.y - inside.y) * normal.z < 0.0f) normal = -normal;
+  const auto first = static_cast<uint32_t>(mesh.positions.size());
+  for (const Vec3 corner : {Vec3{a.x, 0.0f, a.y}, Vec3{b.x, 0.0f, b.y}, Vec3{b.x, height, b.y},
+                            Vec3{a.x, height, a.y}}) {
+    mesh.positions.push_back(corner);
+    mesh.normals.push_back(normal);
+    mesh.uvs.push_back({0.0f, 0.0f});
+  }
+  const Vec3 turn = Vec3::Cross(mesh.positions[first + 1] - mesh.positions[first],
+                                mesh.positions[first + 2] - mesh.positions[first]);
+  if (Vec3::Dot(turn, normal) >= 0.0f) {
+    mesh.indices.insert(mesh.indices.end(),
+                        {first, first + 1, first + 2, first, first + 2, first + 3});
+  } else {
+    mesh.indices.insert(mesh.indices.end(),
+                        {first, first + 2, first + 1, first, first + 3, first + 2});
+  }
+}
+
+// The part of a rectangle (`low` to `high`, in distances from a block's outer corner along its
+// two edges) that lies beyond the 45-degree cut `cut` from that corner.
+std::vector<Vec2> BeyondCut(Vec2 low, Vec2 high, float cut) {
+  const Vec2 corners[] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
+  std::vector<Vec2> kept;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 a = corners[i];
+    const Vec2 b = corners[(i + 1) % 4];
+    const float fa = a.x + a.y - cut;
+    const float fb = b.x + b.y - cut;
+    if (fa >= 0.0f) kept.push_back(a);
+    if ((fa < 0.0f && fb > 0.0f) || (fa > 0.0f && fb < 0.0f)) {
+      kept.push_back(a + (b - a) * (fa / (fa - fb)));
+    }
+  }
+  return kept;
 }
 
 // Every piece of the town is drawn as static scenery, merged with its neighbours.
@@ -137,6 +206,10 @@ std::shared_ptr<Mesh> TownScenery::Keep(std::shared_ptr<Mesh> mesh) {
   return mesh;
 }
 
+float TownScenery::BlockCornerCut() const {
+  return std::min(kKerbCornerCut, layout_.blockSize() * 0.25f);
+}
+
 GameObject& TownScenery::Group(const std::string& name) {
   return Piece(root_, name, Vec3::Zero());
 }
@@ -152,8 +225,10 @@ GameObject& TownScenery::Slab(GameObject& parent, const std::string& name, Vec3 
 }
 
 GameObject& TownScenery::Wall(GameObject& parent, const std::string& name, Vec3 centre, Vec3 size,
-                              bool trigger) {
+                              bool trigger, Quat rotation) {
   GameObject& wall = Piece(parent, name, centre);
+  // Turned before its collider joins the physics, which then places it turned from the start.
+  wall.transform().SetLocalRotation(rotation);
   auto& box = wall.AddComponent<engine::BoxCollider>();
   box.SetSize(size);
   box.SetIsTrigger(trigger);
@@ -217,6 +292,24 @@ void TownScenery::AddGround() {
     for (int i = 0; i <= layout_.blocksX(); ++i) {
       const Vec3 at = layout_.JunctionCentre({i, j});
       stretch({at.x, 0.0f, at.z + layout_.Pitch() * 0.5f}, {street, layout_.blockSize()});
+    }
+  }
+  // The road goes on under the corners the blocks' kerbs cut off, a piece for each block.
+  const float cut = BlockCornerCut();
+  const float half = layout_.blockSize() * 0.5f;
+  for (int j = 0; j < layout_.blocksZ(); ++j) {
+    for (int i = 0; i < layout_.blocksX(); ++i) {
+      const Vec3 centre = layout_.BlockCentre(i, j);
+      auto corners = std::make_shared<Mesh>();
+      for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sz : {-1.0f, 1.0f}) {
+          const Vec2 corner{centre.x + sx * half, centre.z + sz * half};
+          AppendTop(*corners,
+                    {corner, corner - Vec2{sx * cut, 0.0f}, corner - Vec2{0.0f, sz * cut}}, 0.0f);
+        }
+      }
+      MapInMetres(*corners, Vec3::Zero(), 6.0f, false);
+      Draw(ground, "Tarmac", corners, looks_.road, false);
     }
   }
 
@@ -380,7 +473,7 @@ void TownScenery::AddEdgePavement() {
   const float hx = layout_.HalfExtentX();
   const float hz = layout_.HalfExtentZ();
   const float pw = layout_.pavementWidth();
-  PavementRing(edge, Vec3::Zero(), hx + pw, hz + pw, pw);
+  PavementRing(edge, Vec3::Zero(), hx + pw, hz + pw, pw, 0.0f);
   // The river side is kerbed like every other: a street running up to the water ends at the
   // riverside street, and a railing along the embankment's edge shows the driver where.
   WallsRound(edge, "Kerb", Vec3::Zero(), hx, hz, -pw * 0.5f, kKerbWallHeight, std::max(pw, 0.4f),
@@ -415,14 +508,18 @@ void TownScenery::AddRailing(GameObject& edge) {
   Draw(edge, "Railing", railing, looks_.pole, true);
 }
 
-// Four strips of paving just inside a rectangle's edges, `width` wide.
+// Four strips of paving just inside a rectangle's edges, `width` wide. With `cornerCut` each
+// corner is left out at 45 degrees that far along both edges, as a block's kerb cuts it, so the
+// pavement a driver sees ends where the car is stopped.
 void TownScenery::PavementRing(GameObject& parent, Vec3 centre, float halfX, float halfZ,
-                               float width) {
+                               float width, float cornerCut) {
   if (width <= 0.0f) return;
   const float y = kKerbHeight * 0.5f;
   const MaterialRef paving = looks_.pavement;
-  const Vec3 alongX{halfX * 2.0f, kKerbHeight, width};
-  const Vec3 alongZ{width, kKerbHeight, (halfZ - width) * 2.0f};
+  // The strips along x stop where the cut begins; those along z start beyond it.
+  const float endZ = std::max(width, cornerCut);
+  const Vec3 alongX{(halfX - cornerCut) * 2.0f, kKerbHeight, width};
+  const Vec3 alongZ{width, kKerbHeight, (halfZ - endZ) * 2.0f};
   Slab(parent, "Pavement North", centre + Vec3{0.0f, y, halfZ - width * 0.5f}, alongX, paving, 2.0f,
        false);
   Slab(parent, "Pavement South", centre + Vec3{0.0f, y, -halfZ + width * 0.5f}, alongX, paving,
@@ -431,6 +528,47 @@ void TownScenery::PavementRing(GameObject& parent, Vec3 centre, float halfX, flo
        false);
   Slab(parent, "Pavement West", centre + Vec3{-halfX + width * 0.5f, y, 0.0f}, alongZ, paving, 2.0f,
        false);
+  if (cornerCut <= 0.0f) return;
+
+  // What is left of each corner, in distances from the corner along the edges: the end of the
+  // strip along x, and of the one along z where the cut reaches past the strips' width.
+  struct Part {
+    Vec2 low, high;
+  };
+  std::vector<Part> parts{{{0.0f, 0.0f}, {cornerCut, width}}};
+  if (endZ > width) parts.push_back({{0.0f, width}, {width, endZ}});
+  auto corners = std::make_shared<Mesh>();
+  constexpr float kOn = 1e-3f;
+  for (const float sx : {-1.0f, 1.0f}) {
+    for (const float sz : {-1.0f, 1.0f}) {
+      const auto place = [&](Vec2 from) {
+        return Vec2{centre.x + sx * (halfX - from.x), centre.z + sz * (halfZ - from.y)};
+      };
+      for (const Part& part : parts) {
+        const std::vector<Vec2> piece = BeyondCut(part.low, part.high, cornerCut);
+        if (piece.size() < 3) continue;
+        std::vector<Vec2> outline;
+        Vec2 middle{0.0f, 0.0f};
+        for (const Vec2 from : piece) {
+          outline.push_back(place(from));
+          middle += outline.back() * (1.0f / static_cast<float>(piece.size()));
+        }
+        AppendTop(*corners, outline, kKerbHeight);
+        // Only the faces on the cut and on the outer edges can be seen: the others meet the
+        // strips and the yard.
+        for (size_t i = 0; i < piece.size(); ++i) {
+          const Vec2 a = piece[i];
+          const Vec2 b = piece[(i + 1) % piece.size()];
+          const bool onCut =
+              std::fabs(a.x + a.y - cornerCut) < kOn && std::fabs(b.x + b.y - cornerCut) < kOn;
+          const bool outer = (a.x < kOn && b.x < kOn) || (a.y < kOn && b.y < kOn);
+          if (onCut || outer) AppendSide(*corners, place(a), place(b), kKerbHeight, middle);
+        }
+      }
+    }
+  }
+  MapInMetres(*corners, Vec3::Zero(), 2.0f, false);
+  Draw(parent, "Pavement Corners", corners, paving, true);
 }
 
 // A block: pavement round a yard, all one solid plinth for the physics (its kerb is a wall a car
@@ -441,7 +579,7 @@ void TownScenery::AddBlock(int i, int j) {
   const float size = layout_.blockSize();
   const float pw = layout_.pavementWidth();
   const float inner = size - pw * 2.0f;
-  PavementRing(block, centre, size * 0.5f, size * 0.5f, pw);
+  PavementRing(block, centre, size * 0.5f, size * 0.5f, pw, BlockCornerCut());
   Slab(block, "Yard", centre + Vec3{0.0f, kKerbHeight * 0.5f, 0.0f}, {inner, kKerbHeight, inner},
        looks_.grass, 8.0f, false);
   AddBlockKerb(block, centre, size);
@@ -459,7 +597,7 @@ void TownScenery::AddBlock(int i, int j) {
 // its stop line at full lock swings its nose over the corner of the pavement and slides along
 // the cut instead of running head-on into a square corner and standing there.
 void TownScenery::AddBlockKerb(GameObject& block, Vec3 centre, float size) {
-  const float cut = std::min(kKerbCornerCut, size * 0.25f);
+  const float cut = BlockCornerCut();
   const float y = kKerbWallHeight * 0.5f;
   Wall(block, "Kerb", centre + Vec3{0.0f, y, 0.0f}, {size, kKerbWallHeight, size - cut * 2.0f});
   Wall(block, "Kerb Across", centre + Vec3{0.0f, y, 0.0f},
@@ -472,9 +610,8 @@ void TownScenery::AddBlockKerb(GameObject& block, Vec3 centre, float size) {
     for (const float sz : {-1.0f, 1.0f}) {
       const Vec3 inward = Vec3{-sx, 0.0f, -sz} * 0.70710678f;
       const Vec3 at = centre + Vec3{sx * half, y, sz * half} + inward * (depth + depth * 0.5f);
-      GameObject& corner =
-          Wall(block, "Kerb Corner", at, {cut * 1.41421356f, kKerbWallHeight, depth});
-      corner.transform().SetRotation(Quat::LookRotation(inward));
+      Wall(block, "Kerb Corner", at, {cut * 1.41421356f, kKerbWallHeight, depth}, false,
+           Quat::LookRotation(inward));
     }
   }
 }
@@ -653,6 +790,10 @@ void TownScenery::AddMarkings() {
   }
 }
 
+float TownScenery::ClearOfCornerCut() const {
+  return BlockCornerCut() - layout_.pavementWidth() * 0.5f + 0.5f;
+}
+
 Vec3 TownScenery::NearRightCorner(JunctionId id, Heading approach, float along) const {
   const float half = layout_.roadWidth() * 0.5f;
   const float kerbSide = half + layout_.pavementWidth() * 0.5f;
@@ -687,7 +828,8 @@ void TownScenery::AddJunctionFurniture() {
 void TownScenery::AddTrafficLight(GameObject& junction, JunctionId id, Heading approach) {
   const float half = layout_.roadWidth() * 0.5f;
   GameObject& light =
-      Facing(junction, "Light", approach, NearRightCorner(id, approach, half + 0.6f));
+      Facing(junction, "Light", approach,
+             NearRightCorner(id, approach, half + std::max(0.6f, ClearOfCornerCut())));
   auto mesh = std::make_shared<Mesh>();
   MeshShapes::Append(*mesh, *MeshShapes::Cylinder(0.08f, kPoleHeight, 8),
                      {0.0f, kKerbHeight + kPoleHeight * 0.5f, 0.0f});
@@ -705,7 +847,9 @@ void TownScenery::AddTrafficLight(GameObject& junction, JunctionId id, Heading a
 
 void TownScenery::AddStopSign(GameObject& junction, JunctionId id, Heading approach) {
   const float half = layout_.roadWidth() * 0.5f;
-  GameObject& sign = Facing(junction, "Stop", approach, NearRightCorner(id, approach, half + 1.2f));
+  GameObject& sign =
+      Facing(junction, "Stop", approach,
+             NearRightCorner(id, approach, half + std::max(1.2f, ClearOfCornerCut())));
   auto post = std::make_shared<Mesh>();
   MeshShapes::Append(*post, *MeshShapes::Cylinder(0.05f, 2.2f, 6),
                      {0.0f, kKerbHeight + 1.1f, 0.0f});

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Material.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Random.h"
 #include "engine/math/Vec3.h"
 #include "packages/town/TownLayout.h"
@@ -96,7 +97,8 @@ class TownScenery {
                              Heading approach, engine::Vec3 at);
   // A collider with nothing drawn.
   engine::GameObject& Wall(engine::GameObject& parent, const std::string& name, engine::Vec3 centre,
-                           engine::Vec3 size, bool trigger = false);
+                           engine::Vec3 size, bool trigger = false,
+                           engine::Quat rotation = engine::Quat::Identity());
   // Draws a mesh made in the town's frame from an object at the town's origin.
   void Draw(engine::GameObject& parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
             MaterialRef material, bool castShadows);
@@ -110,7 +112,9 @@ class TownScenery {
   void AddRailing(engine::GameObject& edge);
   void AddBlockKerb(engine::GameObject& block, engine::Vec3 centre, float size);
   void PavementRing(engine::GameObject& parent, engine::Vec3 centre, float halfX, float halfZ,
-                    float width);
+                    float width, float cornerCut);
+  // How far along each side the solid kerb round a block leaves its corner out.
+  float BlockCornerCut() const;
   void AddBlock(int i, int j);
   void AddBuildings(engine::GameObject& block, engine::Vec3 centre);
   void AddPark(engine::GameObject& block, engine::Vec3 centre);
@@ -130,6 +134,9 @@ class TownScenery {
   void AddStopSign(engine::GameObject& junction, JunctionId id, Heading approach);
   void AddZebra(JunctionId id, Heading arm);
   void AddStopLine(JunctionId id, Heading approach, float fromCentre);
+  // How far back from a junction's edge a post in the middle of the pavement stands clear of
+  // the corner the kerb cuts off, on paving.
+  float ClearOfCornerCut() const;
   // The corner of the junction on a driver's near right when arriving on `approach`.
   engine::Vec3 NearRightCorner(JunctionId id, Heading approach, float along) const;
 

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/assets/Mesh.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -214,6 +217,83 @@ TEST_F(TownGridTest, KerbsAreSolidAllRoundARailingLinesTheRiverAndTheBankIsFatal
   const Vec3 centre = bank->transform().position();
   const float nearEdge = centre.z - zone->size().z * 0.5f;
   EXPECT_NEAR(nearEdge, kOrigin.z + 80.0f + 3.0f, 0.01f);
+}
+
+// The paving a driver sees round a block's corner ends where its solid kerb does: a car stopped
+// by the kerb stands at the edge of the pavement, and one turning over a corner the kerb leaves
+// out drives on tarmac, not over paving drawn on the road.
+TEST_F(TownGridTest, AtEveryCornerOfABlockThePavementIsDrawnJustWhereTheKerbStandsWithItsPosts) {
+  Open();
+  // The surfaces drawn near the ground that face up, as triangles in the world.
+  struct Flat {
+    Vec3 a, b, c;
+  };
+  std::vector<Flat> flats;
+  for (const engine::MeshRenderer* renderer : scene().FindComponents<engine::MeshRenderer>()) {
+    const engine::Mesh& mesh = *renderer->mesh();
+    const engine::Transform& place = renderer->gameObject().transform();
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const Flat flat{place.TransformPoint(mesh.positions[mesh.indices[t]]),
+                      place.TransformPoint(mesh.positions[mesh.indices[t + 1]]),
+                      place.TransformPoint(mesh.positions[mesh.indices[t + 2]])};
+      const Vec3 up = Vec3::Cross(flat.b - flat.a, flat.c - flat.a);
+      if (up.y > 1e-6f && std::fabs(up.y) > 0.99f * up.Magnitude() && flat.a.y < 0.5f) {
+        flats.push_back(flat);
+      }
+    }
+  }
+  // The height of the highest of them over a point, or nothing when none covers it.
+  const auto drawnAt = [&](float x, float z) -> std::optional<float> {
+    std::optional<float> top;
+    for (const Flat& f : flats) {
+      const auto side = [&](Vec3 p, Vec3 q) {
+        return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+      };
+      const float s1 = side(f.a, f.b), s2 = side(f.b, f.c), s3 = side(f.c, f.a);
+      const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+      if (inside && (!top || f.a.y > *top)) top = f.a.y;
+    }
+    return top;
+  };
+  // The lights and the stop signs at the corners stand on paving, not on the road.
+  for (const char* post : {"Town/Junction 1 1/Light North", "Town/Junction 1 1/Light West",
+                           "Town/Junction 0 0/Stop South", "Town/Junction 0 0/Stop West"}) {
+    engine::GameObject* object = scene().Find(post);
+    ASSERT_NE(object, nullptr) << post;
+    const Vec3 at = object->transform().position();
+    const std::optional<float> drawn = drawnAt(at.x, at.z);
+    ASSERT_TRUE(drawn.has_value()) << post;
+    EXPECT_GT(*drawn, 0.1f) << post << " stands on the road";
+  }
+  // Blocks are 40 m across on a 50 m pitch, centred on -50, 0 and 50.
+  for (const float cx : {-50.0f, 50.0f}) {
+    for (const float cz : {-50.0f, 0.0f}) {
+      for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sz : {-1.0f, 1.0f}) {
+          // A grid over the corner's 5 m square, from the corner of the block inwards.
+          for (float dx = 0.1f; dx < 5.0f; dx += 0.4f) {
+            for (float dz = 0.1f; dz < 5.0f; dz += 0.4f) {
+              const float x = cx + sx * (20.0f - dx);
+              const float z = cz + sz * (20.0f - dz);
+              engine::RaycastHit hit;
+              ASSERT_TRUE(
+                  world().Raycast(At(x, z) + Vec3{0.0f, 3.0f, 0.0f}, Vec3::Down(), 5.0f, hit));
+              // Trees and signs on the pavement hide what is under them from the ray.
+              const std::string& what = hit.collider->gameObject().Name();
+              if (what != "Road" && what.rfind("Kerb", 0) != 0) continue;
+              const bool kerb = what != "Road";
+              const std::optional<float> drawn = drawnAt(kOrigin.x + x, kOrigin.z + z);
+              ASSERT_TRUE(drawn.has_value()) << "nothing drawn at " << x << ", " << z;
+              EXPECT_EQ(*drawn > 0.1f, kerb)
+                  << "at " << x << ", " << z << " (" << dx << " m and " << dz
+                  << " m in from the block's corner) the paving is drawn "
+                  << (*drawn > 0.1f ? "where cars drive" : "missing where the kerb stands");
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TownGridTest, TheParkAndTheJunctionFurnitureStandWhereTheSceneAsked) {
