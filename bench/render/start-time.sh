@@ -5,7 +5,8 @@
 # splash opens after its delay); the game is stopped there. With -t: the timeline of the start
 # besides, each step the game tells with --profile-start (window open, scenes read, built and
 # started, first frames drawn and shown) as seconds from starting the game, median and range.
-#   bench/render/start-time.sh [-r ROUNDS] [-c] [-t] [-s SCENE] BINARY...
+# With -d DISPLAY: in a window on that X display instead of the offscreen driver.
+#   bench/render/start-time.sh [-r ROUNDS] [-c] [-t] [-s SCENE] [-d DISPLAY] BINARY...
 # Plays the content next to this script unless DRIVETOWN_CONTENT names another folder; the
 # first run of a build may make and keep what later runs read back (the generated music in the
 # sound cache), unless -c starts every run with an empty cache.
@@ -14,17 +15,19 @@ rounds=7
 cold=0
 timeline=
 scene=
-while getopts "r:cts:" opt; do
+video=offscreen
+while getopts "r:cts:d:" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     c) cold=1 ;;
     t) timeline=--profile-start ;;
     s) scene=$OPTARG ;;
+    d) video=x11; export DISPLAY=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 1 ] || { echo "usage: $0 [-r ROUNDS] [-c] [-t] [-s SCENE] BINARY..." >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 [-r ROUNDS] [-c] [-t] [-s SCENE] [-d DISPLAY] BINARY..." >&2; exit 2; }
 content=${DRIVETOWN_CONTENT:-$(cd "$(dirname "$0")/../../content" && pwd)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,14 +36,14 @@ for ((round = 0; round < rounds; ++round)); do
     [ $cold = 0 ] || rm -rf "$work/data/cache"
     started=$(date +%s.%N)
     if [ -z "$scene" ]; then
-      out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
+      out=$(SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
         "${!b}" --content "$content" --data-dir "$work/data" --frames 1 --fps $timeline 2>&1) ||
         { echo "$out" >&2; exit 1; }
       shown=$(sed -n 's/.*first frame shown at \([0-9.]*\) s.*/\1/p' <<<"$out")
     else
       # The game says when each scene is first on screen; once the one asked for is, it is
       # asked to close (as its window's close button would) and its statistics read.
-      SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
+      SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
         "${!b}" --content "$content" --data-dir "$work/data" --fps $timeline >"$work/out" 2>&1 &
       pid=$!
       for ((wait = 0; wait < 600; ++wait)); do

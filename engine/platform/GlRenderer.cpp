@@ -99,6 +99,7 @@ void GlRenderer::DrawFrame(Scene& scene, const FramePlan& plan, RenderStats& sta
   glDisable(GL_BLEND);
 
   stats.driverWaitSeconds = 0.0;
+  if (plan.hasCamera && nothingToDraw && !multisampled) Rehearse(plan);
   if (plan.hasCamera && plan.shadow.enabled && !nothingToDraw) {
     DrawShadowMap(plan);
     Finish(stats);
@@ -163,6 +164,57 @@ GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {
   std::unique_ptr<LitProgram>& variant = lit_[key];
   if (!variant) variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps, plan.fog);
   return *variant;
+}
+
+void GlRenderer::Rehearse(const FramePlan& frame) {
+  const std::array<int, 3> settings{target_.samples(), frame.shadowMapSizeAllowed,
+                                    frame.softShadowsAllowed ? 1 : 0};
+  if (settings == rehearsedFor_) return;
+  rehearsedFor_ = settings;
+  if (!rehearsalMesh_) {
+    rehearsalMesh_ = std::make_shared<Mesh>();
+    rehearsalMesh_->positions.assign(3, Vec3::Zero());
+    rehearsalMesh_->normals.assign(3, Vec3::Up());
+    rehearsalMesh_->uvs.assign(3, Vec2{});
+    rehearsalMesh_->indices = {0, 1, 2};
+    rehearsalTexture_ = std::make_shared<Texture>(2, 2);
+    for (auto& material : rehearsalMaterials_) material = std::make_shared<Material>();
+    rehearsalMaterials_[1]->SetMainTexture(rehearsalTexture_);
+  }
+  // The scenes' suns cast soft shadows where the settings allow them.
+  FramePlan plan;
+  plan.hasCamera = true;
+  plan.samples = frame.samples;
+  plan.textureLimit = frame.textureLimit;
+  plan.shadow.enabled = frame.shadowMapSizeAllowed > 0;
+  plan.shadow.soft = frame.softShadowsAllowed;
+  plan.shadow.mapSize = plan.shadow.enabled ? frame.shadowMapSizeAllowed : plan.shadow.mapSize;
+  plan.shadow.stillKey = ~stillShadowKey_;
+  plan.vertexLight = frame.vertexLight && !plan.shadow.enabled;
+  // Still scenery goes through a batch, moving things through instances: both ways are drawn.
+  StaticBatch batch;
+  batch.material = rehearsalMaterials_[0].get();
+  batch.serial = ~uint64_t{0};
+  batch.vertexCount = 3;
+  batch.indexCount = 3;
+  batch.pieces.push_back(
+      StaticBatch::Piece{rehearsalMesh_, Matrix4::Identity(), {}, 0, 3, false, {}, {}});
+  plan.batches = {&batch};
+  plan.batchRanges.emplace_back();
+  plan.shadowBatches = {&batch};
+  for (const auto& material : rehearsalMaterials_) {
+    plan.instanced.push_back(
+        InstancedDraw{rehearsalMesh_.get(), material.get(), {Matrix4::Identity()}});
+  }
+  plan.shadowInstanced = {plan.instanced.front()};
+  plan.opaqueOrder = {{false, 0}, {true, 0}, {true, 1}};
+  const uint64_t stillDraws = stillShadowDraws_;
+  if (plan.shadow.enabled) DrawShadowMap(plan);
+  DrawScene(plan);
+  // What the still map holds now is nobody's.
+  stillShadowKey_ = 0;
+  stillShadowDraws_ = stillDraws;
+  batches_.erase(batch.serial);
 }
 
 void GlRenderer::DrawShadowMap(const FramePlan& plan) {

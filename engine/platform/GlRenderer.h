@@ -74,6 +74,10 @@ class GlRenderer : public RenderBackend {
     uint64_t lastUsed = 0;
   };
 
+  // In a frame with nothing to draw: draws nothing visible with what the first frame of a lit,
+  // shadowed scene under these settings will use (programs, shadow map, samples), so that the
+  // driver builds its code for them now and not while that frame is awaited.
+  void Rehearse(const FramePlan& frame);
   void DrawShadowMap(const FramePlan& plan);
   // When profiling: waits for the driver to finish what was handed to it, adding the wait.
   void Finish(RenderStats& stats);
@@ -103,6 +107,12 @@ class GlRenderer : public RenderBackend {
   GlFrameTarget target_;
   // The size and samples the multisampled buffers were last drawn through at.
   std::array<int, 3> samplesUsedFor_{};
+  // The samples, shadow map size and softness last rehearsed.
+  std::array<int, 3> rehearsedFor_{};
+  // A triangle with no area, once plain and once textured.
+  std::shared_ptr<Mesh> rehearsalMesh_;
+  std::shared_ptr<Texture> rehearsalTexture_;
+  std::shared_ptr<Material> rehearsalMaterials_[2];
   GlShadowMap shadowMap_;
   uint64_t stillShadowKey_ = 0;  // what the still shadow map holds
   uint64_t stillShadowDraws_ = 0;

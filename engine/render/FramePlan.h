@@ -80,6 +80,11 @@ struct FramePlan {
   int textureLimit = 0;
   int samples = 0;
   ShadowPlan shadow;
+  // The shadows these quality settings give a sun that casts them, whether or not this frame
+  // has one: the map's edge in texels (0: none) and whether a soft sun's are drawn soft. A
+  // renderer with nothing to draw can get them ready for the first frame that has.
+  int shadowMapSizeAllowed = 0;
+  bool softShadowsAllowed = false;
 
   std::vector<const StaticBatch*> batches;
   // For each of `batches`, the runs of its pieces to draw when some are out of view or hidden

@@ -53,6 +53,10 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
   plan.height = height;
   plan.textureLimit = quality.masterTextureLimit;
   plan.samples = quality.antiAliasing;
+  if (quality.shadows != ShadowQuality::Disable) {
+    plan.shadowMapSizeAllowed = QualitySettings::ShadowMapSize(quality.shadowResolution);
+    plan.softShadowsAllowed = quality.shadows == ShadowQuality::All;
+  }
   plan.ambient = settings.ambientLight;
   plan.fog = settings.fog;
   plan.fogColor = settings.fogColor;

@@ -250,6 +250,43 @@ TEST_F(GlRendererTest, ShadowsFollowTheQualitySetting) {
       << "soft shadows fade at their edges";
 }
 
+// While nothing is drawn (a splash), the renderer gets ready what the first lit, shadowed frame
+// under the settings will want: that frame then builds no program and still shows its shadows.
+TEST_F(GlRendererTest, FramesWithNothingToDrawGetTheFirstShadowedSceneReady) {
+  const int samples = QualitySettings::antiAliasing();
+  QualitySettings::SetAntiAliasing(4);
+  QualitySettings::SetShadows(ShadowQuality::All);
+  QualitySettings::SetShadowResolution(ShadowResolution::Low);
+  camera_->transform().SetPositionAndRotation({0.0f, 12.0f, 0.0f}, Quat::Euler(90.0f, 0.0f, 0.0f));
+  RenderSettings::Of(scene()).ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+  Sun({45.0f, 0.0f, 0.0f}, LightShadows::Soft);
+  GameObject& ground =
+      Place(MeshShapes::Plane({40.0f, 40.0f}), MakeMaterial(Color::White()), Vec3::Zero())
+          .gameObject();
+  MeshRenderer& slab = Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()),
+                             {0.0f, 4.0f, 0.0f}, {2.0f, 0.2f, 2.0f});
+  slab.SetStatic(true);
+  ground.SetActive(false);
+  slab.gameObject().SetActive(false);
+  for (int frame = 0; frame < 4; ++frame) Shot();
+  const size_t ready = renderer_->litVariants();
+  EXPECT_GE(ready, 1u);
+
+  ground.SetActive(true);
+  slab.gameObject().SetActive(true);
+  const std::shared_ptr<Texture> shot = Shot();
+  EXPECT_EQ(renderer_->litVariants(), ready) << "its program was built ahead";
+  int darkest = 765;
+  for (int y = 0; y < kHeight; ++y) {
+    darkest = std::min(darkest, Brightness(shot->GetPixel(kWidth / 2, y)));
+  }
+  EXPECT_LT(darkest, Brightness(shot->GetPixel(kWidth / 2, kHeight - 1)) - 150)
+      << "the slab's shadow";
+  QualitySettings::SetAntiAliasing(samples);
+  QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  QualitySettings::SetShadowResolution(ShadowResolution::Medium);
+}
+
 // The still scenery's shadow map is drawn once and kept; what moves is drawn over a copy of it
 // each frame, so a moving caster's shadow follows it and the still shadows stay.
 TEST_F(GlRendererTest, MovingCastersShadowOverAStillMapDrawnOnce) {
