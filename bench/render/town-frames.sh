@@ -9,27 +9,32 @@
 # per pixel, run in the same turns) and the game's share above it.
 # With -d SECONDS the built-in driver drives the first lesson for that long instead, and only
 # the memory is reported (the peak read just before the game is asked to stop).
-#   bench/render/town-frames.sh [-r ROUNDS] [-q "0 1 2"] [-f FRAMES] [-d SECONDS] BINARY...
+# With -w DISPLAY the game plays in a window on that X display (Xvfb :11, say) instead, where
+# the picture is copied to the screen as a player sees it.
+#   bench/render/town-frames.sh [-r ROUNDS] [-q "0 1 2"] [-f FRAMES] [-d SECONDS] [-w DISPLAY] BINARY...
 # Plays the content next to this script unless DRIVETOWN_CONTENT names another folder.
-# Draws on Mesa's software renderer without a display; LP_NUM_THREADS limits its threads.
+# Draws on Mesa's software renderer (without a display unless -w); LP_NUM_THREADS limits its
+# threads.
 # DRIVER_FLOOR names the floor's program, by default the one built beside the first BINARY.
 set -euo pipefail
 rounds=5
 levels="1"
 frames=300
 drive=0
-while getopts "r:q:f:d:" opt; do
+video=(env SDL_VIDEODRIVER=offscreen)
+while getopts "r:q:f:d:w:" opt; do
   case $opt in
     r) rounds=$OPTARG ;;
     q) levels=$OPTARG ;;
     f) frames=$OPTARG ;;
     d) drive=$OPTARG ;;
+    w) video=(env -u SDL_VIDEODRIVER DISPLAY="$OPTARG") ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 [ $# -ge 1 ] || {
-  echo "usage: $0 [-r ROUNDS] [-q LEVELS] [-f FRAMES] [-d SECONDS] BINARY..." >&2
+  echo "usage: $0 [-r ROUNDS] [-q LEVELS] [-f FRAMES] [-d SECONDS] [-w DISPLAY] BINARY..." >&2
   exit 2
 }
 content=${DRIVETOWN_CONTENT:-$(cd "$(dirname "$0")/../../content" && pwd)}
@@ -49,7 +54,7 @@ for ((round = 0; round < rounds; ++round)); do
           "INSERT OR REPLACE INTO ints VALUES ('FirstTime', 1), ('GraphicsPreset', $q)"
       fi
       if [ "$drive" = 0 ]; then
-        out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
+        out=$("${video[@]}" SDL_AUDIODRIVER=dummy DRIVETOWN_VSYNC=0 \
           DRIVETOWN_WINDOW=1280x720 \
           "${!b}" --content "$content" --data-dir "$data" --level 1 --frames "$frames" --fps 2>&1) ||
           { echo "$out" >&2; exit 1; }
@@ -57,7 +62,7 @@ for ((round = 0; round < rounds; ++round)); do
         peak=$(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$out")
         cpu=$(sed -n 's/.*processor time per frame, all threads: \([0-9.]*\) ms.*/\1/p' <<<"$out")
       else
-        SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRIVETOWN_WINDOW=1280x720 \
+        "${video[@]}" SDL_AUDIODRIVER=dummy DRIVETOWN_WINDOW=1280x720 \
           "${!b}" --content "$content" --data-dir "$data" --autoplay 1 >"$work/out" 2>&1 &
         pid=$!
         sleep "$drive"
@@ -70,7 +75,7 @@ for ((round = 0; round < rounds; ++round)); do
       fi
       echo "$b $q $median $peak ${cpu:-0}" >>"$work/runs"
     done
-    out=$(SDL_VIDEODRIVER=offscreen "$floor" "$frames" "${preset_samples[$q]}")
+    out=$("${video[@]}" "$floor" "$frames" "${preset_samples[$q]}")
     echo "$q $(sed -n 's/.*peak memory \([0-9.]*\) MiB.*/\1/p' <<<"$out")" >>"$work/floors"
   done
 done

@@ -89,7 +89,10 @@ void GlPresenter::Run(bool vsync) {
     running_ = current;
   }
   changed_.notify_all();
-  if (!current) return;
+  if (!current) {
+    SDL_TLSCleanup();
+    return;
+  }
 
   for (;;) {
     Frame frame;
@@ -112,6 +115,8 @@ void GlPresenter::Run(bool vsync) {
   }
   glDeleteFramebuffers(1, &readFramebuffer);
   SDL_GL_MakeCurrent(window_, nullptr);
+  // SDL keeps the current context per thread and frees that only for threads it started.
+  SDL_TLSCleanup();
 }
 
 void GlPresenter::Show(const Frame& frame, GLuint readFramebuffer) {

@@ -12,10 +12,14 @@ namespace engine::testing {
 namespace {
 
 // Frames shown by a thread of their own, forced on where the offscreen driver would not need
-// one: an interface panel in the middle of a background whose colour changes every frame.
-class GlPresenterTest : public GlFixture {
+// one: an interface panel in the middle of a background whose colour changes every frame. The
+// parameter draws with OpenGL ES 3.0 instead.
+class GlPresenterTest : public GlFixture, public ::testing::WithParamInterface<bool> {
  protected:
-  GlPresenterTest() { presentThread_ = true; }
+  GlPresenterTest() {
+    presentThread_ = true;
+    embedded_ = GetParam();
+  }
   void SetUp() override {
     GlFixture::SetUp();
     ASSERT_NE(window_->presenter(), nullptr) << "no present thread";
@@ -47,7 +51,7 @@ bool Near(Color32 c, int r, int g, int b) {
 
 // Two colour textures take turns, so a capture that read the other one would show the frame
 // before; sizes and samples change between frames as a resized window and the settings do.
-TEST_F(GlPresenterTest, EachCaptureIsTheFrameJustDrawnWithItsInterface) {
+TEST_P(GlPresenterTest, EachCaptureIsTheFrameJustDrawnWithItsInterface) {
   struct Step {
     Color background;
     int r, g, b;
@@ -80,11 +84,16 @@ TEST_F(GlPresenterTest, EachCaptureIsTheFrameJustDrawnWithItsInterface) {
 
 // The renderer may go while the present thread still waits for the driver to finish a frame:
 // that frame is shown before the textures it is read from go.
-TEST_F(GlPresenterTest, ARendererLetGoWithFramesInFlightWaitsUntilTheyAreShown) {
+TEST_P(GlPresenterTest, ARendererLetGoWithFramesInFlightWaitsUntilTheyAreShown) {
   for (int i = 0; i < 3; ++i) engine_->Frame(1.0 / 60.0);
   RenderSystem::Of(*engine_).SetBackend(nullptr);
   EXPECT_EQ(window_->presenter()->framesShown(), 3u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialects, GlPresenterTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OpenGlEs3" : "Desktop";
+                         });
 
 }  // namespace
 }  // namespace engine::testing
