@@ -23,13 +23,17 @@ DriveOutput Drivetrain::Update(const DriverInput& rawInput, float forwardSpeed, 
 
   // Changing direction happens at a standstill, on a fresh press of the pedal that asks for it
   // alone: a driver who brakes to a stop and keeps the brake down stays stopped (a stop sign
-  // wants exactly that), and backs up only after lifting off and pressing again.
+  // wants exactly that), and backs up only after lifting off and pressing again. A car that has
+  // only just rolled to rest by itself takes the press as braking too.
+  sinceMoving_ = standing ? sinceMoving_ + seconds : 0.0f;
   const float turnPedal = gearbox_.InReverse() ? input.throttle : input.brake;
   const float holdPedal = gearbox_.InReverse() ? input.brake : input.throttle;
+  // A stop made with that pedal down is the driver's own: lifted and pressed again, it turns.
+  if (turnPedal > 0.0f) sinceMoving_ = std::max(sinceMoving_, settings_.settleSeconds);
   if (!stopped) {
     directionArmed_ = false;
   } else if (turnPedal == 0.0f) {
-    directionArmed_ = true;
+    directionArmed_ = sinceMoving_ >= settings_.settleSeconds;
   } else if (directionArmed_ && holdPedal == 0.0f) {
     if (gearbox_.InReverse()) {
       gearbox_.SelectDrive();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "packages/vehicle/DriverInput.h"
 #include "packages/vehicle/Gearbox.h"
 #include "packages/vehicle/TorqueCurve.h"
@@ -42,6 +44,10 @@ class Drivetrain {
     // counts the car as standing, so a brake pressed while the car still creeps up to the line
     // stops it there instead of backing it away.
     float directionChangeSpeed = 0.15f;
+    // s: how long after rolling to rest on its own the car takes a press of the pedal that
+    // would turn it round as braking. Lifting off the throttle stops the car quickly, and a
+    // learner who then brakes for the light ahead means to stand, not to back away from it.
+    float settleSeconds = 0.8f;
   };
 
   Drivetrain();
@@ -59,6 +65,8 @@ class Drivetrain {
   Gearbox gearbox_;
   // The pedal that turns the car round was up at a standstill, so pressing it now means it.
   bool directionArmed_ = false;
+  // Time since the car last went faster than a standstill, either way, under its own way.
+  float sinceMoving_ = std::numeric_limits<float>::infinity();
 };
 
 }  // namespace vehicle

@@ -137,6 +137,35 @@ TEST(DrivetrainTest, ABrakePressedWhileStillCreepingStopsTheCarInDrive) {
   }
 }
 
+// Lifting off the throttle stops the car within a couple of seconds; a learner braking for the
+// light just as it comes to rest stands there, while one who has stood a moment backs up.
+TEST(DrivetrainTest, ABrakePressedJustAfterTheCarRolledToRestByItselfHoldsIt) {
+  struct Case {
+    float restSeconds;  // standing with no pedal down before the brake is pressed
+    bool backsUp;
+  };
+  for (const Case c : {Case{0.0f, false}, Case{0.2f, false}, Case{0.6f, false}, Case{1.0f, true},
+                       Case{3.0f, true}}) {
+    SCOPED_TRACE(c.restSeconds);
+    Drivetrain drivetrain;
+    for (float speed = 5.0f; speed > 0.0f; speed -= 0.2f) {
+      drivetrain.Update(Pedals(0.0f, 0.0f), speed, kStep);
+    }
+    for (float t = 0.0f; t < c.restSeconds; t += kStep) {
+      drivetrain.Update(Pedals(0.0f, 0.0f), 0.0f, kStep);
+    }
+    DriveOutput out;
+    for (int i = 0; i < 50; ++i) out = drivetrain.Update(Pedals(0.0f, 1.0f), 0.0f, kStep);
+    EXPECT_EQ(out.reversing, c.backsUp);
+    EXPECT_EQ(out.braking, !c.backsUp);
+    if (c.backsUp) continue;
+    // Lifted off and pressed again once the car has stood, the brake backs it up.
+    for (int i = 0; i < 50; ++i) drivetrain.Update(Pedals(0.0f, 0.0f), 0.0f, kStep);
+    out = drivetrain.Update(Pedals(0.0f, 1.0f), 0.0f, kStep);
+    EXPECT_TRUE(out.reversing);
+  }
+}
+
 TEST(DrivetrainTest, ReverseIsLimitedInSpeed) {
   Drivetrain drivetrain;
   drivetrain.Update(Pedals(0.0f, 0.0f), 0.0f, kStep);
