@@ -52,8 +52,14 @@ GlRenderer::GlRenderer(GlDialect dialect)
   skyZenith_ = sky_.Uniform("u_zenith");
   skyPitch_ = sky_.Uniform("u_pitch");
   skyTanHalf_ = sky_.Uniform("u_tanHalf");
-  // The sky's corners come from the vertex index alone, but a core context still wants an array.
+  // The sky is drawn as rectangles of the screen, two corners a vertex.
   glGenVertexArrays(1, &skyVertexArray_);
+  glGenBuffers(1, &skyBuffer_);
+  glBindVertexArray(skyVertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  glBindVertexArray(0);
   glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -62,6 +68,7 @@ GlRenderer::~GlRenderer() {
   batches_.clear();
   meshes_.clear();
   glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &skyBuffer_);
   glDeleteVertexArrays(1, &skyVertexArray_);
 }
 
@@ -139,10 +146,18 @@ void GlRenderer::Finish(RenderStats& stats) {
 }
 
 void GlRenderer::DrawSky(const FramePlan& plan) {
-  if (plan.skyFromRow >= height_) return;
+  if (plan.skyFromRow >= height_ || plan.skyRects.empty()) return;
   // Below the horizon the sky is the colour the frame was cleared to. Every pixel a triangle
   // covers costs the driver something even where the depth test fails (multisampled, its
-  // shading too), so the rows down there are left out.
+  // shading too), so the rows down there are left out, and so are the parts the houses fill.
+  skyCorners_.clear();
+  for (const FramePlan::ScreenRect& r : plan.skyRects) {
+    skyCorners_.insert(skyCorners_.end(), {r.left, r.bottom, r.right, r.bottom, r.right, r.top,
+                                           r.left, r.bottom, r.right, r.top, r.left, r.top});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skyCorners_.size() * sizeof(float)),
+               skyCorners_.data(), GL_STREAM_DRAW);
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, plan.skyFromRow, width_, height_ - plan.skyFromRow);
   glDepthMask(GL_FALSE);
@@ -152,7 +167,7 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
   glUniform1f(skyPitch_, plan.cameraPitch);
   glUniform1f(skyTanHalf_, plan.tanHalfFieldOfView);
   glBindVertexArray(skyVertexArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(skyCorners_.size() / 2));
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);

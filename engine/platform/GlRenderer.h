@@ -103,6 +103,8 @@ class GlRenderer : public RenderBackend {
   GlProgram sky_;
   GLint skyHorizon_ = -1, skyZenith_ = -1, skyPitch_ = -1, skyTanHalf_ = -1;
   GLuint skyVertexArray_ = 0;
+  GLuint skyBuffer_ = 0;
+  std::vector<float> skyCorners_;
   GLint depthLightViewProjection_ = -1;
   GlFrameTarget target_;
   // The size and samples the multisampled buffers were last drawn through at.

@@ -212,12 +212,12 @@ void main() {}
 
 const char* GlShaderSources::SkyVertex() {
   return R"(
+layout(location = 0) in vec2 a_corner;
 out float v_screenY;
 void main() {
-  // Three corners that cover the screen: (-1,-1), (3,-1), (-1,3).
-  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  v_screenY = corner.y;
-  gl_Position = vec4(corner, 1.0, 1.0);
+  // Corners of rectangles of the screen, -1..1 across and up.
+  v_screenY = a_corner.y;
+  gl_Position = vec4(a_corner, 1.0, 1.0);
 }
 )";
 }

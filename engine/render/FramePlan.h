@@ -64,6 +64,13 @@ struct FramePlan {
   // Pixel rows from the bottom up to here look at or below the horizon, where the sky is the
   // horizon's colour, as cleared: only the rows above need drawing.
   int skyFromRow = 0;
+  // The parts of the screen the sky may show in, in -1..1 across and up: from the horizon's
+  // cell row up, less the cells solid pieces fill wholly. Multisampled, a software renderer
+  // shades every pixel the sky covers even where the town hides it.
+  struct ScreenRect {
+    float left, bottom, right, top;
+  };
+  std::vector<ScreenRect> skyRects;
 
   bool hasSun = false;
   Vec3 sunDirection = Vec3::Down();  // the way the light travels

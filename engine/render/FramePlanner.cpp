@@ -142,6 +142,18 @@ FramePlan FramePlanner::Plan(RenderWorld& world, const RenderSettings& settings,
       }
     }
   }
+  if (plan.sky) {
+    const float across = 2.0f / static_cast<float>(occlusion.columns());
+    const float up = 2.0f / static_cast<float>(occlusion.rows());
+    const int horizonRow = plan.skyFromRow * occlusion.rows() / std::max(height, 1);
+    for (const OcclusionBuffer::CellRect& cells : occlusion.OpenRects(horizonRow)) {
+      plan.skyRects.push_back(
+          FramePlan::ScreenRect{-1.0f + across * static_cast<float>(cells.left),
+                                -1.0f + up * static_cast<float>(cells.bottom),
+                                -1.0f + across * static_cast<float>(cells.right),
+                                -1.0f + up * static_cast<float>(cells.top)});
+    }
+  }
   for (const StaticBatch* batch : inView) {
     std::vector<IndexRange> ranges;
     size_t shown = 0;

@@ -163,6 +163,37 @@ bool OcclusionBuffer::Hides(const Bounds& box) const {
   return true;
 }
 
+std::vector<OcclusionBuffer::CellRect> OcclusionBuffer::OpenRects(int fromRow) const {
+  std::vector<CellRect> rects;
+  // Rectangles that reached the row below, open to being carried up a row.
+  std::vector<size_t> growing;
+  std::vector<size_t> next;
+  for (int j = std::max(fromRow, 0); j < rows_; ++j) {
+    const float* cells = &depth_[static_cast<size_t>(j) * static_cast<size_t>(columns_)];
+    next.clear();
+    size_t below = 0;  // growing rectangles start left of each other, as the runs do
+    for (int i = 0; i < columns_;) {
+      if (cells[i] < kOpen) {
+        ++i;
+        continue;
+      }
+      const int start = i;
+      while (i < columns_ && cells[i] == kOpen) ++i;
+      while (below < growing.size() && rects[growing[below]].left < start) ++below;
+      if (below < growing.size() && rects[growing[below]].left == start &&
+          rects[growing[below]].right == i) {
+        rects[growing[below]].top = j + 1;
+        next.push_back(growing[below]);
+      } else {
+        next.push_back(rects.size());
+        rects.push_back(CellRect{start, j, i, j + 1});
+      }
+    }
+    growing.swap(next);
+  }
+  return rects;
+}
+
 int OcclusionBuffer::CoveredCells() const {
   return static_cast<int>(
       std::count_if(depth_.begin(), depth_.end(), [](float depth) { return depth < kOpen; }));

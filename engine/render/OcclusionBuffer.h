@@ -30,6 +30,14 @@ class OcclusionBuffer {
   // True only when every point of `box` lies behind boxes added since Begin.
   bool Hides(const Bounds& box) const;
 
+  // A block of cells, columns left..right-1 and rows bottom..top-1 counted from the lower left.
+  struct CellRect {
+    int left, bottom, right, top;
+  };
+  // The cells from row `fromRow` up that no box covers wholly, as few rectangles: runs of open
+  // cells along each row, a run joined to the one below it where both span the same columns.
+  std::vector<CellRect> OpenRects(int fromRow) const;
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
   // Cells some box covers wholly.

@@ -330,6 +330,7 @@ TEST_F(GlRendererTest, WhatASolidHouseLeavesOutChangesNoPixel) {
   const int samples = QualitySettings::antiAliasing();
   QualitySettings::SetAntiAliasing(4);
   QualitySettings::SetShadows(ShadowQuality::HardOnly);
+  camera_->SetSkyColor(Color{0.5f, 0.7f, 0.95f, 1.0f});  // drawn round the house's outline
   Sun({50.0f, 30.0f, 0.0f}, LightShadows::Hard);
   auto box = MeshShapes::Box(Vec3::One());
   MeshRenderer& house =
@@ -355,6 +356,7 @@ TEST_F(GlRendererTest, WhatASolidHouseLeavesOutChangesNoPixel) {
   }
   EXPECT_GT(hidden, 0u) << "the house hid something";
   QualitySettings::SetAntiAliasing(samples);
+  camera_->SetSkyColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
 }
 
 // Still scenery out of sight for a while gives its upload back, and looks the same once it is

@@ -68,6 +68,42 @@ TEST_F(OcclusionBufferTest, CoversOnlyCellsTheWallFillsWholly) {
   EXPECT_GT(share, whole * 0.8f);
 }
 
+TEST_F(OcclusionBufferTest, TheOpenCellsAreTheRestOfTheScreenInFewRectangles) {
+  // Every cell from the row asked for up lies in exactly one open rectangle or is covered.
+  for (const int fromRow : {0, 40, 60}) {
+    const std::vector<OcclusionBuffer::CellRect> rects = buffer_.OpenRects(fromRow);
+    std::vector<int> inRects(static_cast<size_t>(buffer_.columns() * buffer_.rows()), 0);
+    for (const OcclusionBuffer::CellRect& r : rects) {
+      ASSERT_LT(r.left, r.right);
+      ASSERT_LT(r.bottom, r.top);
+      for (int j = r.bottom; j < r.top; ++j) {
+        for (int i = r.left; i < r.right; ++i)
+          ++inRects[static_cast<size_t>(j * buffer_.columns() + i)];
+      }
+    }
+    int open = 0;
+    for (int j = 0; j < buffer_.rows(); ++j) {
+      for (int i = 0; i < buffer_.columns(); ++i) {
+        const int count = inRects[static_cast<size_t>(j * buffer_.columns() + i)];
+        if (j < fromRow) {
+          EXPECT_EQ(count, 0);
+        } else {
+          EXPECT_LE(count, 1);
+          open += count;
+        }
+      }
+    }
+    // The wall's cells lie in rows 34 to 56 (a quarter of the height either side of the
+    // middle): counted all from row 0, none from row 60 up.
+    const int wall = fromRow == 0 ? buffer_.CoveredCells() : 0;
+    if (fromRow != 40) {
+      EXPECT_EQ(open, (buffer_.rows() - fromRow) * buffer_.columns() - wall) << fromRow;
+    }
+    // Beside the wall, below it and above it: a handful of rectangles, not one a row.
+    EXPECT_LE(rects.size(), fromRow == 60 ? 1u : 4u) << fromRow;
+  }
+}
+
 TEST(OcclusionBuffer, ATurnedBoxHidesBehindItselfAndNotBehindItsCorners) {
   // A house turned 45 degrees: its square outline on the ground is a diamond, and what stands
   // behind the empty corners of the box around it shows.
