@@ -88,6 +88,12 @@ float CarController::ForwardSpeed() const {
   return Vec3::Dot(body->velocity(), transform().Forward());
 }
 
+void CarController::ToggleSignal(Side side) {
+  const bool on = !Signal(side).IsOn();
+  if (on) Signal(side == Side::Left ? Side::Right : Side::Left).SetOn(false);
+  Signal(side).SetOn(on);
+}
+
 void CarController::SetExternalInput(const DriverInput& input) {
   external_ = input.Clamped();
   hasExternalInput_ = true;

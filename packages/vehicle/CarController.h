@@ -122,7 +122,8 @@ class CarController : public engine::Behaviour {
   float WheelRestLength(int wheel) const;
   engine::GameObject* WheelObject(int wheel) const;
 
-  void ToggleSignal(Side side) { Signal(side).Toggle(); }
+  // Like a stalk: switching one side on switches the other off.
+  void ToggleSignal(Side side);
   bool SignalOn(Side side) const { return Signal(side).IsOn(); }
   void SetSignal(Side side, bool on) { Signal(side).SetOn(on); }
   bool SignalLampLit(Side side) const { return Signal(side).LampLit(); }

@@ -70,6 +70,26 @@ TEST_F(CarTuningTest, OutOfRangeTuningIsRefusedAndChangesNothing) {
   EXPECT_FLOAT_EQ(car_->Camber(Axle::Rear), 0.0f);
 }
 
+// The driver who signals right, thinks better of it and signals left has the left signal only,
+// as a stalk gives: both lamps blinking together would read as the hazard lights.
+TEST_F(CarTuningTest, SignallingOneSideSwitchesTheOtherOff) {
+  struct Press {
+    Side side;
+    bool leftOn, rightOn;
+  };
+  const Press presses[] = {{Side::Right, false, true}, {Side::Left, true, false},
+                           {Side::Right, false, true}, {Side::Right, false, false},
+                           {Side::Left, true, false},  {Side::Left, false, false}};
+  int step = 0;
+  for (const Press& press : presses) {
+    SCOPED_TRACE(step++);
+    car_->ToggleSignal(press.side);
+    Seconds(0.1);
+    EXPECT_EQ(car_->SignalOn(Side::Left), press.leftOn);
+    EXPECT_EQ(car_->SignalOn(Side::Right), press.rightOn);
+  }
+}
+
 TEST_F(CarTuningTest, SignalLampsBlinkWhileTheSignalIsOnAndOtherLampsFollowTheDriving) {
   engine::GameObject& left = *car_->leftSignalLights;
   engine::GameObject& right = *car_->rightSignalLights;
