@@ -28,9 +28,10 @@ SdlWindow::SdlWindow(const WindowOptions& options) : embedded_(options.embedded)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.embedded ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // Without anti-aliasing the scene is drawn straight into the window, which needs a depth
-  // buffer for it; multisampling lives in the renderer's own framebuffer, and so does all of
-  // the drawing when a present thread shows the frames.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.presentThread ? 0 : 24);
+  // buffer for it; multisampling lives in the renderer's own framebuffer. With a present thread
+  // the renderer draws only into its own, but the window keeps a depth buffer for the frames
+  // shown without one, should the thread not start.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
