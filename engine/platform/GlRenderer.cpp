@@ -19,9 +19,10 @@ constexpr uint64_t kIdleFrames = 300;
 
 }  // namespace
 
-GlRenderer::LitProgram::LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps, bool fog)
+GlRenderer::LitProgram::LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps, bool fog,
+                                   bool highlight)
     : program(dialect, GlShaderSources::LitVertex(), GlShaderSources::LitFragment(),
-              GlShaderSources::LitDefines(vertexLight, shadowTaps, fog)) {
+              GlShaderSources::LitDefines(vertexLight, shadowTaps, fog, highlight)) {
   GlProgram& p = program;
   u = LitUniforms{p.Uniform("u_viewProjection"),
                   p.Uniform("u_lightViewProjection"),
@@ -173,12 +174,55 @@ void GlRenderer::DrawSky(const FramePlan& plan) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan) {
+GlRenderer::LitProgram& GlRenderer::Lit(const FramePlan& plan, bool highlight) {
   const int taps = plan.shadow.enabled ? (plan.shadow.soft ? 16 : 4) : 0;
-  const int key = taps * 4 + (plan.fog ? 2 : 0) + (plan.vertexLight ? 1 : 0);
+  // Light per vertex has no highlight to leave out.
+  highlight = highlight || plan.vertexLight;
+  const int key = taps * 8 + (highlight ? 4 : 0) + (plan.fog ? 2 : 0) + (plan.vertexLight ? 1 : 0);
   std::unique_ptr<LitProgram>& variant = lit_[key];
-  if (!variant) variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps, plan.fog);
+  if (!variant) {
+    variant = std::make_unique<LitProgram>(dialect_, plan.vertexLight, taps, plan.fog, highlight);
+  }
   return *variant;
+}
+
+bool GlRenderer::ShowsHighlight(const Material& material, const FramePlan& plan) const {
+  if (highlightsEverywhere_) return true;
+  const Color c = material.color();
+  const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+  const float peak = GlShaderSources::HighlightPeak(Clamp01(material.GetFloat("_Metallic")),
+                                                    Clamp01(material.GetFloat("_Glossiness")),
+                                                    std::max({c.r, c.g, c.b})) *
+                     std::max({sun.r, sun.g, sun.b});
+  return peak >= 1.0f / 255.0f;
+}
+
+void GlRenderer::UseLit(LitProgram& lit, const FramePlan& plan) {
+  if (u_ == &lit) return;
+  u_ = &lit;
+  lit.program.Use();
+  if (lit.sceneUniformsFor == scenePasses_) return;
+  lit.sceneUniformsFor = scenePasses_;
+  const LitUniforms& u = lit.u;
+  const Matrix4 viewProjection = plan.projection * plan.view;
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
+  const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
+  glUniform3f(u.sunTravel, plan.sunDirection.x, plan.sunDirection.y, plan.sunDirection.z);
+  glUniform3f(u.sunColor, sun.r, sun.g, sun.b);
+  glUniform3f(u.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
+  glUniform3f(u.cameraPosition, plan.cameraPosition.x, plan.cameraPosition.y,
+              plan.cameraPosition.z);
+  glUniform3f(u.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
+  glUniform2f(u.fogRange, plan.fogStart, plan.fogEnd);
+  glUniform1i(u.mainTex, 0);
+  if (plan.shadow.enabled) {
+    glUniform1i(u.shadowMap, 1);
+    glUniform1f(u.shadowStrength, plan.shadow.strength);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(plan.shadow.mapSize));
+    // Two texels clear the depth a face's own texels hold even at a grazing sun.
+    glUniform1f(u.shadowNormalOffset, plan.shadow.texelSize * 2.0f);
+  }
 }
 
 void GlRenderer::Rehearse(const FramePlan& frame) {
@@ -195,6 +239,8 @@ void GlRenderer::Rehearse(const FramePlan& frame) {
     rehearsalTexture_ = std::make_shared<Texture>(2, 2);
     for (auto& material : rehearsalMaterials_) material = std::make_shared<Material>();
     rehearsalMaterials_[1]->SetMainTexture(rehearsalTexture_);
+    // One shows a highlight and one does not, so both variants of the lit program are built.
+    rehearsalMaterials_[1]->SetFloat("_Glossiness", 0.9f);
   }
   // The scenes' suns cast soft shadows where the settings allow them.
   FramePlan plan;
@@ -206,6 +252,8 @@ void GlRenderer::Rehearse(const FramePlan& frame) {
   plan.shadow.mapSize = plan.shadow.enabled ? frame.shadowMapSizeAllowed : plan.shadow.mapSize;
   plan.shadow.stillKey = ~stillShadowKey_;
   plan.vertexLight = frame.vertexLight && !plan.shadow.enabled;
+  plan.hasSun = true;
+  plan.sunColor = Color::White();
   // Still scenery goes through a batch, moving things through instances: both ways are drawn.
   StaticBatch batch;
   batch.material = rehearsalMaterials_[0].get();
@@ -276,28 +324,9 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  LitProgram& lit = Lit(plan);
-  u_ = &lit;
-  const LitUniforms& u = lit.u;
-  lit.program.Use();
-  const Matrix4 viewProjection = plan.projection * plan.view;
-  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
-  glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, plan.shadow.lightViewProjection.m);
-  const Color sun = plan.hasSun ? plan.sunColor : Color::Black();
-  glUniform3f(u.sunTravel, plan.sunDirection.x, plan.sunDirection.y, plan.sunDirection.z);
-  glUniform3f(u.sunColor, sun.r, sun.g, sun.b);
-  glUniform3f(u.ambient, plan.ambient.r, plan.ambient.g, plan.ambient.b);
-  glUniform3f(u.cameraPosition, plan.cameraPosition.x, plan.cameraPosition.y,
-              plan.cameraPosition.z);
-  glUniform3f(u.fogColor, plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
-  glUniform2f(u.fogRange, plan.fogStart, plan.fogEnd);
-  glUniform1i(u.mainTex, 0);
+  ++scenePasses_;
+  u_ = nullptr;
   if (plan.shadow.enabled) {
-    glUniform1i(u.shadowMap, 1);
-    glUniform1f(u.shadowStrength, plan.shadow.strength);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(plan.shadow.mapSize));
-    // Two texels clear the depth a face's own texels hold even at a grazing sun.
-    glUniform1f(u.shadowNormalOffset, plan.shadow.texelSize * 2.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture(!plan.shadowInstanced.empty()));
     glActiveTexture(GL_TEXTURE0);
@@ -307,7 +336,7 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
   for (const DrawRef& ref : plan.opaqueOrder) {
     if (!ref.instanced) {
       const StaticBatch& batch = *plan.batches[ref.index];
-      BindMaterial(*batch.material, plan.textureLimit);
+      BindMaterial(*batch.material, plan);
       const GlGeometry& geometry = BatchGeometry(batch);
       geometry.Bind(0);
       const std::vector<IndexRange>& ranges = plan.batchRanges[ref.index];
@@ -321,7 +350,7 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
       continue;
     }
     const InstancedDraw& draw = plan.instanced[ref.index];
-    BindMaterial(*draw.material, plan.textureLimit);
+    BindMaterial(*draw.material, plan);
     const GlGeometry& geometry = MeshGeometry(*draw.mesh);
     geometry.Bind(UploadInstances(draw.models));
     glDrawElementsInstanced(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr,
@@ -331,7 +360,8 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
   glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::BindMaterial(const Material& material, int textureLimit) {
+void GlRenderer::BindMaterial(const Material& material, const FramePlan& plan) {
+  UseLit(Lit(plan, ShowsHighlight(material, plan)), plan);
   const Color c = material.color();
   const LitUniforms& u = u_->u;
   glUniform4f(u.color, c.r, c.g, c.b, c.a);
@@ -341,7 +371,7 @@ void GlRenderer::BindMaterial(const Material& material, int textureLimit) {
       material.IsKeywordEnabled("_EMISSION") ? material.emissionColor() : Color::Black();
   glUniform3f(u.emission, e.r, e.g, e.b);
   glBindTexture(GL_TEXTURE_2D,
-                textures_.Get(material.mainTexture().TryGet(), textureLimit, frame_));
+                textures_.Get(material.mainTexture().TryGet(), plan.textureLimit, frame_));
 }
 
 const GlGeometry& GlRenderer::BatchGeometry(const StaticBatch& batch) {

@@ -48,6 +48,9 @@ class GlRenderer : public RenderBackend {
 
   // How many times the still scenery's shadow map has been drawn.
   uint64_t stillShadowDraws() const { return stillShadowDraws_; }
+  // Draws rough surfaces with the highlight they would barely show, as every surface was drawn
+  // before they went without (to compare pictures).
+  void SetHighlightsEverywhere(bool on) { highlightsEverywhere_ = on; }
   // How many variants of the lit program have been built so far.
   size_t litVariants() const { return lit_.size(); }
   // Samples per pixel in use after the driver's limit.
@@ -63,9 +66,10 @@ class GlRenderer : public RenderBackend {
   };
   // One variant of the lit program, built the first time a frame needs it.
   struct LitProgram {
-    LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps, bool fog);
+    LitProgram(GlDialect dialect, bool vertexLight, int shadowTaps, bool fog, bool highlight);
     GlProgram program;
     LitUniforms u;
+    uint64_t sceneUniformsFor = 0;  // the scene pass whose uniforms it holds
   };
   struct CachedGeometry {
     std::unique_ptr<GlGeometry> geometry;
@@ -81,11 +85,16 @@ class GlRenderer : public RenderBackend {
   void DrawShadowMap(const FramePlan& plan);
   // When profiling: waits for the driver to finish what was handed to it, adding the wait.
   void Finish(RenderStats& stats);
-  LitProgram& Lit(const FramePlan& plan);
+  LitProgram& Lit(const FramePlan& plan, bool highlight);
+  // Whether the sun's highlight on this material shows at all under the plan's sun.
+  bool ShowsHighlight(const Material& material, const FramePlan& plan) const;
+  // Makes the variant current, with the scene pass's uniforms.
+  void UseLit(LitProgram& lit, const FramePlan& plan);
 
   void DrawSky(const FramePlan& plan);
   void DrawScene(const FramePlan& plan);
-  void BindMaterial(const Material& material, int textureLimit);
+  // Makes the lit variant the material needs current and sets its colours and texture.
+  void BindMaterial(const Material& material, const FramePlan& plan);
   const GlGeometry& BatchGeometry(const StaticBatch& batch);
   const GlGeometry& MeshGeometry(const Mesh& mesh);
   // Uploads the instances' matrices and returns the buffer holding them.
@@ -99,6 +108,8 @@ class GlRenderer : public RenderBackend {
   GlDialect dialect_;
   std::unordered_map<int, std::unique_ptr<LitProgram>> lit_;
   LitProgram* u_ = nullptr;  // the variant drawing now
+  uint64_t scenePasses_ = 0;
+  bool highlightsEverywhere_ = false;
   GlProgram depth_;
   GlProgram sky_;
   GLint skyHorizon_ = -1, skyZenith_ = -1, skyPitch_ = -1, skyTanHalf_ = -1;

@@ -1,5 +1,7 @@
 #include "engine/platform/GlShaderSources.h"
 
+#include <cmath>
+
 namespace engine {
 
 std::string GlShaderSources::Header(GlDialect dialect) {
@@ -30,11 +32,22 @@ std::string GlShaderSources::Header(GlDialect dialect) {
 //     lies between them (an edge without stair steps, one filtered lookup), or a
 //     three-texel-wide soft edge (sixteen texels in four lookups);
 //   FOG 0 or 1: whether the distance fades into the fog colour. A variant rather than a
-//     uniform, as a software renderer works out both sides of a branch for every pixel.
-std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps, bool fog) {
+//     uniform, as a software renderer works out both sides of a branch for every pixel;
+//   HIGHLIGHT 0 or 1: whether the sun's highlight is worked out, for surfaces too rough to
+//     show one (the town's walls, streets and grass).
+std::string GlShaderSources::LitDefines(bool vertexLight, int shadowTaps, bool fog,
+                                        bool highlight) {
   return "#define VERTEX_LIGHT " + std::to_string(vertexLight ? 1 : 0) + "\n#define SHADOW_TAPS " +
          std::to_string(vertexLight ? 0 : shadowTaps) + "\n#define FOG " +
-         std::to_string(fog ? 1 : 0) + "\n";
+         std::to_string(fog ? 1 : 0) + "\n#define HIGHLIGHT " +
+         std::to_string(highlight && !vertexLight ? 1 : 0) + "\n";
+}
+
+float GlShaderSources::HighlightPeak(float metallic, float smoothness, float brightest) {
+  // As the lit program works it out, where the surface faces the halfway direction squarely.
+  const float specular = 0.04f + (brightest - 0.04f) * metallic;
+  const float shininess = std::exp2(10.0f * smoothness + 1.0f);
+  return specular * (shininess + 8.0f) / 25.0f * smoothness;
 }
 
 const char* GlShaderSources::LitVertex() {
@@ -165,22 +178,27 @@ void main() {
 #else
   vec3 normal = normalize(v_normal);
   vec3 toSun = -u_sunTravel;
-  vec3 toEye = normalize(u_cameraPosition - v_world);
+  vec3 toEye = u_cameraPosition - v_world;
   if (dot(normal, toEye) < 0.0) normal = -normal;
 
+  float lambert = max(dot(normal, toSun), 0.0);
+#if HIGHLIGHT
   // Blinn-Phong with a metalness workflow: metals tint their highlight and lose their diffuse
   // colour, smoother surfaces get tighter and brighter highlights.
   float shininess = exp2(10.0 * u_smoothness + 1.0);
-  float lambert = max(dot(normal, toSun), 0.0);
-  vec3 halfway = normalize(toSun + toEye);
+  vec3 halfway = normalize(toSun + normalize(toEye));
   float highlight = pow(max(dot(normal, halfway), 0.0), shininess) * (shininess + 8.0) / 25.0;
+  vec3 sunlit = diffuseColor + specularColor * highlight * u_smoothness;
+#else
+  vec3 sunlit = diffuseColor;
+#endif
 #if SHADOW_TAPS > 0
   float visible = lambert > 0.0 ? SunVisibility() : 0.0;
 #else
   float visible = 1.0;
 #endif
   vec3 color = u_ambient * (diffuseColor + specularColor * 0.5)
-             + (diffuseColor + specularColor * highlight * u_smoothness) * u_sunColor * lambert * visible
+             + sunlit * u_sunColor * lambert * visible
              + u_emission;
 #if FOG
   float distance = length(v_world - u_cameraPosition);

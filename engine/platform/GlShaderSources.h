@@ -13,7 +13,11 @@ class GlShaderSources {
   static std::string Header(GlDialect dialect);
   // Lit surfaces: sun, ambient, metalness and smoothness, emission, shadow map, fog.
   // The lines that pick a variant of the lit program (put between the header and the body).
-  static std::string LitDefines(bool vertexLight, int shadowTaps, bool fog);
+  static std::string LitDefines(bool vertexLight, int shadowTaps, bool fog, bool highlight);
+  // The most the sun's highlight adds to a colour channel, per unit of sunlight, on a surface
+  // of this metalness and smoothness whose colour's brightest channel is `brightest`. Below
+  // one level of 255 at the scene's sun a surface is drawn without it.
+  static float HighlightPeak(float metallic, float smoothness, float brightest);
   static const char* LitVertex();
   static const char* LitFragment();
   // Depth only, into the shadow map.

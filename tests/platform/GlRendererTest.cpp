@@ -440,6 +440,43 @@ TEST_F(GlRendererTest, SmootherSurfacesShineBrighterAndMetalsTintTheirHighlight)
   EXPECT_GT(plasticGreen, metalGreen * 2.0);
 }
 
+// Surfaces too rough to show the sun's highlight (the town's walls and streets) are drawn by a
+// variant of the lit program that leaves it out: where the sun is mirrored straight into the
+// camera they come out within one level of 255 of what the full program draws, while a
+// smoother one keeps its highlight.
+TEST_F(GlRendererTest, RoughSurfacesGoWithoutTheHighlightTheyWouldBarelyShow) {
+  QualitySettings::SetQualityLevel(1);
+  camera_->transform().SetPositionAndRotation({0.0f, 4.0f, -4.0f}, Quat::Euler(45.0f, 0.0f, 0.0f));
+  RenderSettings::Of(scene()).ambientLight = Color{0.2f, 0.2f, 0.2f, 1.0f};
+  Sun({45.0f, 180.0f, 0.0f}, LightShadows::None).SetIntensity(1.1f);
+  struct Case {
+    float smoothness;
+    float metallic;
+    bool rough;
+  };
+  for (const Case& c : {Case{0.05f, 0.0f, true}, Case{0.15f, 0.0f, true}, Case{0.2f, 0.0f, false},
+                        Case{0.15f, 0.2f, false}}) {
+    SCOPED_TRACE(c.smoothness);
+    auto floor = MakeMaterial(Color::White());
+    floor->SetFloat("_Glossiness", c.smoothness);
+    floor->SetFloat("_Metallic", c.metallic);
+    MeshRenderer& plane = Place(MeshShapes::Plane({40.0f, 40.0f}), floor, Vec3::Zero());
+    renderer_->SetHighlightsEverywhere(true);
+    auto full = Shot();
+    renderer_->SetHighlightsEverywhere(false);
+    auto drawn = Shot();
+    int most = 0;
+    for (size_t i = 0; i < full->Pixels().size(); ++i) {
+      const Color32 a = full->Pixels()[i];
+      const Color32 b = drawn->Pixels()[i];
+      most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    }
+    EXPECT_LE(most, c.rough ? 1 : 0);
+    plane.gameObject().SetActive(false);
+  }
+  EXPECT_EQ(renderer_->litVariants(), 2u) << "one variant with the highlight, one without";
+}
+
 TEST_F(GlRendererTest, CaptureReadsTheLastFrameTopRowFirst) {
   // A box filling only the upper half of the view.
   Place(MeshShapes::Box(Vec3::One()), MakeMaterial(Color::White()), {0.0f, 3.0f, 5.0f},
