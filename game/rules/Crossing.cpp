@@ -42,6 +42,7 @@ engine::Routine Crossing::Accident() {
     WalkAnimation->SetEnabled(true);
   }
   Player::Instance->rb->SetIsKinematic(true);
+  Player::Instance->NoteFailCause(Player::FailCause::Pedestrian);
   if (auto* sound = gameObject().GetComponent<engine::AudioSource>()) sound->SetEnabled(true);
   GameManager& manager = *GameManager::Instance;
   manager.Controls->SetActive(false);

@@ -51,7 +51,7 @@ engine::Routine Player::Entered(engine::Ref<engine::GameObject> zone) {
   if (zone->CompareTag(tags::kTutorial)) {
     StartTutorial::Instance->ButtonOn();
   } else if (zone->CompareTag(tags::kFail)) {
-    if (failCause_ == FailCause::None) failCause_ = FailCause::FatalZone;
+    NoteFailCause(FailCause::FatalZone);
     HealthBar::instance->healthBar->SetValue(0.0f);
     HealthBar::health = 0;
   } else if (zone->CompareTag(tags::kSeatBelt)) {
@@ -74,7 +74,7 @@ void Player::OnCollisionEnter(const engine::Collision& collision) {
   engine::Slider& bar = *HealthBar::instance->healthBar;
   bar.SetValue(bar.value() - 1.0f);
   --HealthBar::health;
-  if (HealthBar::health <= 0 && failCause_ == FailCause::None) failCause_ = FailCause::Crashes;
+  if (HealthBar::health <= 0) NoteFailCause(FailCause::Crashes);
 }
 
 }  // namespace game

@@ -20,9 +20,13 @@ class Player : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rb;
   bool seatbelt = false;
 
-  // What emptied the health bar, for the fail panel to say.
+  // What failed the run, for the fail panel to say.
   using FailCause = RunController::FailCause;
   FailCause failCause() const { return failCause_; }
+  // The first cause that fails a run is the one the fail panel names.
+  void NoteFailCause(FailCause cause) {
+    if (failCause_ == FailCause::None) failCause_ = cause;
+  }
 
   static void Reflect(engine::TypeBuilder<Player>& b);
   // A hit the driver should feel: the device vibrates when the player allows it.

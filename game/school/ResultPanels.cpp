@@ -59,6 +59,7 @@ void FailPanel::Reflect(engine::TypeBuilder<FailPanel>& b) {
   engine::Field(b, "ReasonText", &FailPanel::ReasonText);
   engine::Field(b, "ZoneReason", &FailPanel::ZoneReason);
   engine::Field(b, "CrashReason", &FailPanel::CrashReason);
+  engine::Field(b, "PedestrianReason", &FailPanel::PedestrianReason);
 }
 
 void FailPanel::Start() {
@@ -77,6 +78,9 @@ void FailPanel::Start() {
       break;
     case RunController::FailCause::Crashes:
       reason->SetText(CrashReason);
+      break;
+    case RunController::FailCause::Pedestrian:
+      reason->SetText(PedestrianReason);
       break;
     case RunController::FailCause::None:
       reason->SetText("");

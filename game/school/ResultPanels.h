@@ -34,11 +34,12 @@ class FailPanel : public engine::Behaviour {
   engine::Ref<engine::Text> LevelText;
   engine::Ref<engine::Text> QouteText;
   engine::List<std::string> Qoute = engine::List<std::string>("Qoute");
-  // Why the run failed, under the quote: the fatal zone's or the crashes' reason. Either text
-  // may be left empty, and so may the reason line.
+  // Why the run failed, under the quote: the fatal zone's, the crashes' or the pedestrian's
+  // reason. Any text may be left empty, and so may the reason line.
   engine::Ref<engine::Text> ReasonText;
   std::string ZoneReason;
   std::string CrashReason;
+  std::string PedestrianReason;
 
   static void Reflect(engine::TypeBuilder<FailPanel>& b);
   void Start() override;

@@ -65,8 +65,8 @@ class RunController : public engine::Behaviour {
 
   // The car of this run and its body.
   virtual engine::Rigidbody& CarBody() = 0;
-  // What emptied the health bar, for the fail panel to say.
-  enum class FailCause { None, FatalZone, Crashes };
+  // What failed the run, for the fail panel to say.
+  enum class FailCause { None, FatalZone, Crashes, Pedestrian };
   virtual FailCause failCause() const = 0;
   // Coins earned by rules obeyed during the run; missions have none.
   virtual int Earned() const { return 0; }
