@@ -12,6 +12,11 @@ class ArrowMount : public engine::Behaviour {
   // Metres above the car's origin and ahead of it along the road.
   float height = 1.7f;
   float ahead = 3.0f;
+  // From the driver's seat the eye sits just under that place, where the arrow would fill the
+  // windscreen: there it stands further down the road, a little higher, and looks the size the
+  // other views show it.
+  float cockpitHeight = 2.2f;
+  float cockpitAhead = 10.0f;
 
   static void Reflect(engine::TypeBuilder<ArrowMount>& b);
 

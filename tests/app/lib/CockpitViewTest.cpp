@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameSetup.h"
@@ -16,6 +18,7 @@
 #include "engine/math/Quat.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Selections.h"
+#include "game/hud/ArrowMount.h"
 #include "packages/vehicle/CarController.h"
 #include "packages/vehicle/DriveCamera.h"
 #include "tests/app/lib/ShippedGame.h"
@@ -74,6 +77,7 @@ std::string PartInTheWay(const engine::GameObject& car, Vec3 from, Vec3 along) {
 }
 
 using CockpitView = ShippedGame<::testing::TestWithParam<int>>;
+using CockpitArrow = ShippedGame<::testing::Test>;
 
 TEST_P(CockpitView, TheRoadAheadShowsThroughTheWindscreen) {
   game::MainMenuSelections::LevelNo = 1;
@@ -98,6 +102,52 @@ TEST_P(CockpitView, TheRoadAheadShowsThroughTheWindscreen) {
           << " up";
     }
   }
+}
+
+// How wide the guide arrow looks from the camera, in degrees: the widest angle between two
+// of its corners as the eye sees them.
+float ArrowDegrees(const engine::GameObject& arrow, const engine::Transform& eye) {
+  std::vector<Vec3> seen;
+  for (const engine::MeshRenderer* renderer :
+       arrow.GetComponentsInChildren<engine::MeshRenderer>()) {
+    const engine::Mesh* mesh = renderer->mesh().TryGet();
+    if (mesh == nullptr) continue;
+    for (const Vec3 local : mesh->positions) {
+      seen.push_back(
+          (renderer->gameObject().transform().TransformPoint(local) - eye.position()).Normalized());
+    }
+  }
+  float widest = 0.0f;
+  for (const Vec3 a : seen) {
+    for (const Vec3 b : seen) widest = std::max(widest, Vec3::Angle(a, b));
+  }
+  return widest;
+}
+
+// From the driver's seat the guide arrow is seen down the road at about the size the camera
+// behind the car shows it, instead of filling the top of the windscreen from just over the
+// bonnet.
+TEST_F(CockpitArrow, TheGuideArrowLooksAboutAsBigFromTheDriversSeatAsFromBehind) {
+  game::MainMenuSelections::LevelNo = 1;
+  ASSERT_TRUE(engine_.Scenes().LoadNow("GamePlay"));
+  engine_.RunFrames(2, 0.02);
+  engine::Scene& scene = *engine_.ActiveScene();
+  auto* camera = scene.FindComponent<vehicle::DriveCamera>();
+  auto* mount = scene.FindComponent<game::ArrowMount>();
+  ASSERT_NE(camera, nullptr);
+  ASSERT_NE(mount, nullptr);
+  engine_.RunFor(1.0, 0.02);
+  const float behind = ArrowDegrees(mount->gameObject(), camera->transform());
+  camera->SetMode(vehicle::CameraMode::Cockpit);
+  engine_.RunFor(0.2, 0.02);
+  const float seated = ArrowDegrees(mount->gameObject(), camera->transform());
+  EXPECT_GT(behind, 3.0f) << "the arrow is in sight from behind the car";
+  EXPECT_LT(seated, behind * 1.5f) << "from behind " << behind << " degrees";
+  // Still in front of the driver, and above the road just ahead.
+  const engine::Transform& eye = camera->transform();
+  const Vec3 toArrow = mount->transform().position() - eye.position();
+  EXPECT_GT(Vec3::Dot(toArrow, eye.Forward()), 5.0f);
+  EXPECT_GT(toArrow.y, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(GarageCars, CockpitView, ::testing::Range(0, 5),
