@@ -339,11 +339,12 @@ void GlRenderer::DrawScene(const FramePlan& plan) {
       BindMaterial(*batch.material, plan);
       const GlGeometry& geometry = BatchGeometry(batch);
       geometry.Bind(0);
-      const std::vector<IndexRange>& ranges = plan.batchRanges[ref.index];
-      if (ranges.empty()) {
+      // A plan made without runs for its batches draws them whole.
+      if (ref.index >= plan.batchRanges.size() || plan.batchRanges[ref.index].empty()) {
         glDrawElements(GL_TRIANGLES, geometry.indexCount(), GL_UNSIGNED_INT, nullptr);
+        continue;
       }
-      for (const IndexRange& range : ranges) {
+      for (const IndexRange& range : plan.batchRanges[ref.index]) {
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(range.first * sizeof(uint32_t)));
       }
