@@ -48,14 +48,14 @@ bool VsyncWanted() {
   return value == nullptr || std::strcmp(value, "0") != 0;
 }
 
-// Frames are shown by a thread of their own where the swap waits for the picture, as in a real
-// window on the software renderer. The offscreen video driver's swap does not wait, so there
-// the renderer's own colour buffers would only add to the memory. DRIVETOWN_PRESENT=0 or 1
-// decides it either way (measurements side by side).
+// DRIVETOWN_PRESENT=1 shows the frames from a thread of their own, so that the game draws its
+// next frame while the swap waits for the picture. It is off unless asked for: on the software
+// renderer in a quiet window it took Mid from 17.2 to 16.0 ms a frame and Low from 7.9 to
+// 5.4 ms, but the copy into the window costs the processor 4 to 11 ms a frame more and the
+// second context and colour buffers 22 MiB more, which takes Low past 150 MiB.
 bool PresentThreadWanted() {
-  if (const char* forced = std::getenv("DRIVETOWN_PRESENT")) return std::strcmp(forced, "0") != 0;
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return driver == nullptr || std::strcmp(driver, "offscreen") != 0;
+  const char* wanted = std::getenv("DRIVETOWN_PRESENT");
+  return wanted != nullptr && std::strcmp(wanted, "1") == 0;
 }
 
 void PublishScreen(engine::SdlWindow& window, engine::GlRenderer& renderer) {
