@@ -54,30 +54,9 @@ void OcclusionBuffer::AddBox(Vec3 localMin, Vec3 localMax, const Matrix4& localT
 
   // The grid corners the box may cover: inside its corners' projection, or everywhere when a
   // corner lies behind the near plane.
-  float minX = -1.0f, maxX = 1.0f, minY = -1.0f, maxY = 1.0f;
-  bool inFront = true;
-  float nx = kOpen, xx = -kOpen, ny = kOpen, xy = -kOpen;
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 p = toView.MultiplyPoint3x4(Vec3{corner & 1 ? localMax.x : localMin.x,
-                                                corner & 2 ? localMax.y : localMin.y,
-                                                corner & 4 ? localMax.z : localMin.z});
-    if (p.z < near_) {
-      inFront = false;
-      break;
-    }
-    const float sx = p.x / (p.z * scaleX_);
-    const float sy = p.y / (p.z * scaleY_);
-    nx = std::min(nx, sx);
-    xx = std::max(xx, sx);
-    ny = std::min(ny, sy);
-    xy = std::max(xy, sy);
-  }
-  if (inFront) {
-    minX = nx;
-    maxX = xx;
-    minY = ny;
-    maxY = xy;
-  }
+  Extent extent{};
+  if (!Project(localMin, localMax, toView, extent)) extent = {-1.0f, 1.0f, -1.0f, 1.0f, 0.0f};
+  const float minX = extent.minX, maxX = extent.maxX, minY = extent.minY, maxY = extent.maxY;
   auto gridIndex = [](float ndc, int cells, bool up) {
     const float at = (ndc + 1.0f) * 0.5f * static_cast<float>(cells);
     const float index = up ? std::ceil(at) : std::floor(at);
@@ -130,21 +109,31 @@ void OcclusionBuffer::AddBox(Vec3 localMin, Vec3 localMax, const Matrix4& localT
   }
 }
 
+bool OcclusionBuffer::Project(Vec3 localMin, Vec3 localMax, const Matrix4& toView,
+                              Extent& extent) const {
+  extent = {kOpen, -kOpen, kOpen, -kOpen, kOpen};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p = toView.MultiplyPoint3x4(Vec3{corner & 1 ? localMax.x : localMin.x,
+                                                corner & 2 ? localMax.y : localMin.y,
+                                                corner & 4 ? localMax.z : localMin.z});
+    if (p.z < near_) return false;
+    const float sx = p.x / (p.z * scaleX_);
+    const float sy = p.y / (p.z * scaleY_);
+    extent.minX = std::min(extent.minX, sx);
+    extent.maxX = std::max(extent.maxX, sx);
+    extent.minY = std::min(extent.minY, sy);
+    extent.maxY = std::max(extent.maxY, sy);
+    extent.nearest = std::min(extent.nearest, p.z);
+  }
+  return true;
+}
+
 bool OcclusionBuffer::Hides(const Bounds& box) const {
   if (boxes_ == 0) return false;
-  float nearest = kOpen;
-  float minX = kOpen, maxX = -kOpen, minY = kOpen, maxY = -kOpen;
-  for (int corner = 0; corner < 8; ++corner) {
-    const Vec3 p = view_.MultiplyPoint3x4(Vec3{corner & 1 ? box.max.x : box.min.x,
-                                               corner & 2 ? box.max.y : box.min.y,
-                                               corner & 4 ? box.max.z : box.min.z});
-    if (p.z < near_) return false;
-    nearest = std::min(nearest, p.z);
-    minX = std::min(minX, p.x / (p.z * scaleX_));
-    maxX = std::max(maxX, p.x / (p.z * scaleX_));
-    minY = std::min(minY, p.y / (p.z * scaleY_));
-    maxY = std::max(maxY, p.y / (p.z * scaleY_));
-  }
+  Extent extent{};
+  if (!Project(box.min, box.max, view_, extent)) return false;
+  const float minX = extent.minX, maxX = extent.maxX, minY = extent.minY, maxY = extent.maxY;
+  const float nearest = extent.nearest;
   if (maxX < -1.0f || minX > 1.0f || maxY < -1.0f || minY > 1.0f) return false;
   auto cellIndex = [](float ndc, int cells) {
     const float at = std::floor((ndc + 1.0f) * 0.5f * static_cast<float>(cells));

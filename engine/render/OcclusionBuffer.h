@@ -45,6 +45,15 @@ class OcclusionBuffer {
   bool empty() const { return boxes_ == 0; }
 
  private:
+  // Where a box lands on the screen: the extent of its corners' projection, from -1 to 1
+  // across the screen either way, and the depth of its nearest corner.
+  struct Extent {
+    float minX, maxX, minY, maxY, nearest;
+  };
+  // False when a corner of the box `localMin`..`localMax`, carried into view space by
+  // `toView`, lies behind the near plane: then no extent tells what the box covers.
+  bool Project(Vec3 localMin, Vec3 localMax, const Matrix4& toView, Extent& extent) const;
+
   Matrix4 view_ = Matrix4::Identity();
   float scaleX_ = 1.0f;  // view x over depth at the right edge of the screen
   float scaleY_ = 1.0f;  // view y over depth at the top edge
